@@ -1,0 +1,42 @@
+# Quick start: `make run` starts the program in its window, `make test` runs every test.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD := build
+ASAN_BUILD := build-asan
+EXE := $(BUILD)/quilla-dotwork
+
+.PHONY: all setup build build-asan run test bench format clean
+
+all: build
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+build-asan: setup
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BENCH=OFF >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The program runs in paintings/, which holds a copy of the sample painting.
+run: build
+	@mkdir -p paintings
+	@[ -f paintings/EYES.QD1 ] || cp $(BUILD)/resources/EYES.QD1 paintings/
+	@cd paintings && ../$(EXE)
+
+test: build build-asan
+	@echo "== normal build =="
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
+	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@$(BUILD)/bench/qd_bench
+
+format:
+	@find screen modes menus files effects help resources platform app tests bench \
+	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)
