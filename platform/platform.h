@@ -1,0 +1,98 @@
+// The machine under the program: display, keyboard, tone generator and clock.
+// Two implementations exist: platform/sdl (a real window) and platform/headless (a key script).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qd {
+
+// One keystroke: "" (none waiting), one character, or character 0 followed by a scan code.
+using KeyString = std::string;
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 200;
+
+// What the display shows: 640 x 200 colour numbers 0..15, row by row.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    virtual const std::uint8_t* framePixels() = 0;
+    // Changes whenever anything is drawn.
+    virtual std::uint64_t frameVersion() const = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+    // The video test: can the 640 x 200, 16-colour picture be shown at all?
+    virtual bool graphicsAvailable() = 0;
+    virtual void attach(FrameSource& source) = 0;
+};
+
+// How the program asks for keys.
+struct KeyRequest {
+    // The program is waiting for input: a blocking wait, a poll after a poll with nothing drawn
+    // between them, or a poll after music has played.
+    bool waiting = false;
+    // The program will not go on until a key arrives (waitKey, waitKeyPress).
+    bool blocking = false;
+    // Music has played since the program's previous keyboard call (a key check of the tune).
+    bool afterMusic = false;
+};
+
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    // A keystroke as the keyboard sends it; F1..F10 arrive as character 0 and scan code 59..68.
+    virtual void typed(const KeyString& key) = 0;
+    virtual bool bufferEmpty() const = 0;
+};
+
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    // Hands over the keystrokes that have arrived (zero or more). A blocking request may wait
+    // for one. Ending the run (window closed, script used up) is thrown as ProgramExit.
+    virtual void collect(const KeyRequest& request, KeySink& sink) = 0;
+    // The program has taken a keystroke out of its buffer.
+    virtual void keyTaken() {}
+};
+
+// One note or rest: frequency 0 is a rest. Times in seconds.
+struct Tone {
+    int frequencyHz = 0;
+    double soundSeconds = 0;
+    double silentSeconds = 0;
+};
+
+class ToneGenerator {
+public:
+    virtual ~ToneGenerator() = default;
+    virtual void queue(const Tone& tone) = 0;
+    // Returns when everything queued has been played.
+    virtual void waitUntilPlayed() = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual double nowSeconds() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual Display& display() = 0;
+    virtual KeySource& keys() = 0;
+    virtual ToneGenerator& tones() = 0;
+    virtual Clock& clock() = 0;
+};
+
+// The end of the program, carrying its exit status. Thrown by the exit screens, the video
+// message, the window's close button and the end of a key script.
+struct ProgramExit {
+    int status = 0;
+};
+
+}  // namespace qd

@@ -1,0 +1,65 @@
+// The keyboard as the program sees it: KeyStrings from a bounded type-ahead buffer, function-key
+// settings, polling and waiting.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace qd {
+
+class Screen;
+class MusicPlayer;
+
+// Building blocks for comparing KeyStrings.
+inline KeyString keyChar(int code) {
+    return KeyString(1, static_cast<char>(code));
+}
+inline KeyString keyExtended(int scanCode) {
+    return KeyString{'\0', static_cast<char>(scanCode)};
+}
+
+class Keyboard : public KeySink {
+public:
+    // Keystrokes the buffer holds, as on the machine the program was made for.
+    static constexpr std::size_t kBufferSize = 15;
+    static constexpr int kSoftKeyCount = 10;
+    static constexpr std::size_t kSoftKeyLength = 15;
+
+    Keyboard(KeySource& source, const Screen& screen, const MusicPlayer& music);
+
+    KeyString pollKey();
+    // Waits for a keystroke and returns its first character (the scan code of an extended key is
+    // dropped).
+    int waitKey();
+    // Waits until a key is pressed without taking it.
+    void waitKeyPress();
+    void flushKeyboard();
+    // Key 1..10 is F1..F10; text of at most 15 characters.
+    void setSoftKey(int key, const std::string& text);
+
+    // KeySink
+    void typed(const KeyString& key) override;
+    bool bufferEmpty() const override { return buffer_.empty(); }
+
+private:
+    enum class LastCall { None, Poll, Other };
+    void collect(bool blocking);
+    void push(const KeyString& key);
+    KeyString take();
+
+    KeySource& source_;
+    const Screen& screen_;
+    const MusicPlayer& music_;
+    std::deque<KeyString> buffer_;
+    std::array<std::string, kSoftKeyCount> softKeys_;
+    LastCall lastCall_ = LastCall::None;
+    std::uint64_t frameVersionAtLastCall_ = 0;
+    std::uint64_t musicAtLastCall_ = 0;
+    bool lastPollFollowedMusic_ = false;
+};
+
+}  // namespace qd
