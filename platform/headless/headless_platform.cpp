@@ -1,0 +1,60 @@
+#include "platform/headless/headless_platform.h"
+
+#include <iostream>
+
+#include "platform/headless/png_writer.h"
+
+namespace qd {
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, bool graphics)
+    : script_(std::move(script)), graphics_(graphics) {}
+
+void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
+    if (!request.waiting || !sink.bufferEmpty()) return;
+    // Screenshots and waits that come before the next key are taken care of now.
+    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Keys) {
+        const ScriptStep& step = script_[next_];
+        if (step.kind == ScriptStep::Kind::Png) {
+            std::string error;
+            if (!writeScreenshot(step.file, error)) {
+                std::cerr << "quilla-dotwork: " << error << "\n";
+                throw ProgramExit{3};
+            }
+        } else {
+            pendingWaitMs_ += step.waitMs;
+        }
+        ++next_;
+    }
+    if (next_ >= script_.size()) throw ProgramExit{0};
+    const double due = lastKeyTaken_ + pendingWaitMs_ / 1000.0;
+    if (now_ < due) {
+        // During music the key comes at the first key check after its time; a program that waits
+        // without music lets the clock run on to it.
+        if (request.afterMusic && !request.blocking) return;
+        now_ = due;
+    }
+    for (const KeyString& key : script_[next_].keys) sink.typed(key);
+    pendingWaitMs_ = 0;
+    ++next_;
+}
+
+void HeadlessPlatform::queue(const Tone& tone) {
+    wave_.render(tone, samples_);
+    played_.push_back(tone);
+    queued_ += tone.soundSeconds + tone.silentSeconds;
+}
+
+void HeadlessPlatform::waitUntilPlayed() {
+    now_ += queued_;
+    queued_ = 0;
+}
+
+bool HeadlessPlatform::writeScreenshot(const std::string& file, std::string& error) {
+    if (!frames_) {
+        error = "nothing to take a screenshot of";
+        return false;
+    }
+    return writeIndexedPng(file, frames_->framePixels(), kFrameWidth, kFrameHeight, error);
+}
+
+}  // namespace qd

@@ -1,0 +1,66 @@
+// The headless machine: keys from a script, a virtual clock that only music and {wait} move,
+// screenshots as PNG and the tone generator's output as WAV.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+#include "platform/square_wave.h"
+
+namespace qd {
+
+class HeadlessPlatform : public Platform,
+                         public Display,
+                         public KeySource,
+                         public ToneGenerator,
+                         public Clock {
+public:
+    explicit HeadlessPlatform(std::vector<ScriptStep> script, bool graphics = true);
+
+    // Platform
+    Display& display() override { return *this; }
+    KeySource& keys() override { return *this; }
+    ToneGenerator& tones() override { return *this; }
+    Clock& clock() override { return *this; }
+
+    // Display
+    bool graphicsAvailable() override { return graphics_; }
+    void attach(FrameSource& source) override { frames_ = &source; }
+
+    // KeySource
+    void collect(const KeyRequest& request, KeySink& sink) override;
+    void keyTaken() override { lastKeyTaken_ = now_; }
+
+    // ToneGenerator
+    void queue(const Tone& tone) override;
+    void waitUntilPlayed() override;
+
+    // Clock
+    double nowSeconds() override { return now_; }
+
+    // Everything played so far, 44,100 mono 16-bit samples.
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // The notes and rests in the order played.
+    const std::vector<Tone>& tonesPlayed() const { return played_; }
+    bool scriptUsedUp() const { return next_ >= script_.size(); }
+    // Writes the screen as it is now; false when the file cannot be written.
+    bool writeScreenshot(const std::string& file, std::string& error);
+
+private:
+    std::vector<ScriptStep> script_;
+    std::size_t next_ = 0;
+    bool graphics_;
+    FrameSource* frames_ = nullptr;
+    double now_ = 0;
+    double lastKeyTaken_ = 0;
+    double queued_ = 0;
+    int pendingWaitMs_ = 0;
+    SquareWave wave_{8000};
+    std::vector<std::int16_t> samples_;
+    std::vector<Tone> played_;
+};
+
+}  // namespace qd

@@ -1,0 +1,346 @@
+#include "platform/sdl/key_mapping.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "screen/cp437.h"
+
+namespace qd {
+
+namespace {
+
+KeyString character(int code) {
+    return KeyString(1, static_cast<char>(code));
+}
+KeyString extended(int scanCode) {
+    return KeyString{'\0', static_cast<char>(scanCode)};
+}
+
+// PC scan codes of the letter keys, 'a' to 'z'.
+constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+
+// The editing and cursor keys: scan code alone and with Ctrl.
+struct NavigationKey {
+    SDL_Keycode sym;
+    int plain;
+    int withCtrl;
+};
+constexpr NavigationKey kNavigationKeys[] = {
+    {SDLK_UP, 72, 72},     {SDLK_DOWN, 80, 80},   {SDLK_LEFT, 75, 115},   {SDLK_RIGHT, 77, 116},
+    {SDLK_HOME, 71, 119},  {SDLK_END, 79, 117},   {SDLK_PAGEUP, 73, 132}, {SDLK_PAGEDOWN, 81, 118},
+    {SDLK_INSERT, 82, 82}, {SDLK_DELETE, 83, 83},
+};
+
+const NavigationKey* navigationKey(SDL_Keycode sym) {
+    for (const NavigationKey& key : kNavigationKeys)
+        if (key.sym == sym) return &key;
+    return nullptr;
+}
+
+// The cursor key printed on a keypad key under its digit, used while NumLock is off.
+SDL_Keycode keypadNavigation(char label) {
+    switch (label) {
+        case '8':
+            return SDLK_UP;
+        case '2':
+            return SDLK_DOWN;
+        case '4':
+            return SDLK_LEFT;
+        case '6':
+            return SDLK_RIGHT;
+        case '7':
+            return SDLK_HOME;
+        case '1':
+            return SDLK_END;
+        case '9':
+            return SDLK_PAGEUP;
+        case '3':
+            return SDLK_PAGEDOWN;
+        case '0':
+            return SDLK_INSERT;
+        case '.':
+            return SDLK_DELETE;
+        default:
+            return SDLK_UNKNOWN;
+    }
+}
+
+// What a keypad key is labelled with ('0'..'9', '.', '+', '-', '*', '/', '\r' for Enter), or 0 for
+// any other key. The physical key decides; the key code is the fallback.
+char keypadLabel(const SDL_Keysym& key) {
+    SDL_Scancode scan = key.scancode;
+    if ((scan < SDL_SCANCODE_KP_DIVIDE || scan > SDL_SCANCODE_KP_PERIOD) &&
+        (key.sym & SDLK_SCANCODE_MASK) != 0)
+        scan = static_cast<SDL_Scancode>(key.sym & ~SDLK_SCANCODE_MASK);
+    switch (scan) {
+        case SDL_SCANCODE_KP_DIVIDE:
+            return '/';
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return '*';
+        case SDL_SCANCODE_KP_MINUS:
+            return '-';
+        case SDL_SCANCODE_KP_PLUS:
+            return '+';
+        case SDL_SCANCODE_KP_ENTER:
+            return '\r';
+        case SDL_SCANCODE_KP_1:
+            return '1';
+        case SDL_SCANCODE_KP_2:
+            return '2';
+        case SDL_SCANCODE_KP_3:
+            return '3';
+        case SDL_SCANCODE_KP_4:
+            return '4';
+        case SDL_SCANCODE_KP_5:
+            return '5';
+        case SDL_SCANCODE_KP_6:
+            return '6';
+        case SDL_SCANCODE_KP_7:
+            return '7';
+        case SDL_SCANCODE_KP_8:
+            return '8';
+        case SDL_SCANCODE_KP_9:
+            return '9';
+        case SDL_SCANCODE_KP_0:
+            return '0';
+        case SDL_SCANCODE_KP_PERIOD:
+            return '.';
+        default:
+            return 0;
+    }
+}
+
+// The letter a key types in the current layout, or, when the layout puts something other than
+// Latin letters and ASCII on it, the letter at its position on a US keyboard; 0 for no letter.
+char letterOf(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<char>('a' + (key.sym - SDLK_a));
+    const bool asciiKey = key.sym > 0 && key.sym < 128;
+    if (!asciiKey && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
+    return 0;
+}
+
+bool isModifierKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_CAPSLOCK:
+        case SDLK_SCROLLLOCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Decodes UTF-8, skipping malformed bytes.
+std::vector<char32_t> decodeUtf8(const char* text) {
+    std::vector<char32_t> out;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + std::strlen(text);
+    while (p < end) {
+        const unsigned char lead = *p;
+        int length = 0;
+        char32_t code = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            ++p;
+            continue;
+        }
+        if (end - p < length) break;
+        bool valid = true;
+        for (int i = 1; i < length; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (!valid) {
+            ++p;
+            continue;
+        }
+        out.push_back(code);
+        p += length;
+    }
+    return out;
+}
+
+}  // namespace
+
+KeyTranslation KeyMapping::translate(const SDL_Event& event) {
+    KeyTranslation out;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            flushPendingAlt(out);
+            keyDown(event.key.keysym, out);
+            break;
+        case SDL_KEYUP:
+            flushPendingAlt(out);
+            break;
+        case SDL_TEXTINPUT:
+            textInput(event.text.text, out);
+            break;
+        default:
+            break;
+    }
+    return out;
+}
+
+void KeyMapping::flushPendingAlt(KeyTranslation& out) {
+    if (pendingAltScanCode_ == 0) return;
+    out.keys.push_back(extended(pendingAltScanCode_));
+    pendingAltScanCode_ = 0;
+    pendingAltLetter_ = 0;
+    suppressText_ = true;
+}
+
+void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
+    // A new press: whatever text comes next belongs to it.
+    suppressText_ = false;
+    if (isModifierKey(key.sym)) return;
+
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrlOnly = ctrl && !alt;
+    const bool altOnly = alt && !ctrl;
+    auto give = [&](const KeyString& keys) {
+        out.keys.push_back(keys);
+        suppressText_ = true;
+    };
+    auto giveNothing = [&] { suppressText_ = true; };
+    auto giveNavigation = [&](SDL_Keycode sym) {
+        const NavigationKey* nav = navigationKey(sym);
+        give(extended(ctrl ? nav->withCtrl : nav->plain));
+    };
+
+    const char pad = keypadLabel(key);
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_RETURN2 || pad == '\r') {
+        if (alt) {
+            out.toggleFullScreen = true;
+            giveNothing();
+        } else {
+            give(character(13));
+        }
+        return;
+    }
+
+    if (pad != 0) {
+        const bool isDigitKey = (pad >= '0' && pad <= '9') || pad == '.';
+        if (!isDigitKey) {
+            give(character(pad));
+            return;
+        }
+        // Shift turns NumLock round for the keypad, as on the PC.
+        bool numLock = (key.mod & KMOD_NUM) != 0;
+        if ((key.mod & KMOD_SHIFT) != 0) numLock = !numLock;
+        if (numLock) {
+            give(character(pad));
+        } else if (pad == '5') {
+            giveNothing();
+        } else {
+            giveNavigation(keypadNavigation(pad));
+        }
+        return;
+    }
+
+    switch (key.sym) {
+        case SDLK_ESCAPE:
+            give(character(27));
+            return;
+        case SDLK_BACKSPACE:
+            give(character(8));
+            return;
+        case SDLK_TAB:
+            give(character(9));
+            return;
+        default:
+            break;
+    }
+    if (navigationKey(key.sym) != nullptr) {
+        giveNavigation(key.sym);
+        return;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+        give(extended(59 + (key.sym - SDLK_F1)));
+        return;
+    }
+
+    const char letter = letterOf(key);
+    if (altOnly) {
+        const bool leftAlt = (key.mod & KMOD_LALT) != 0;
+        if (letter != 0) {
+            const int scanCode = kLetterScanCodes[letter - 'a'];
+            if (leftAlt) {
+                give(extended(scanCode));
+            } else {
+                pendingAltScanCode_ = scanCode;
+                pendingAltLetter_ = letter;
+            }
+        } else if (leftAlt) {
+            // Alt with any other key types nothing; right Alt may be AltGr, so its text stays.
+            giveNothing();
+        }
+        return;
+    }
+    if (ctrlOnly) {
+        if (letter != 0) {
+            give(character(letter - 'a' + 1));
+        } else if (key.sym == SDLK_LEFTBRACKET) {
+            give(character(27));
+        } else if (key.sym == SDLK_BACKSLASH) {
+            give(character(28));
+        } else if (key.sym == SDLK_RIGHTBRACKET) {
+            give(character(29));
+        } else {
+            giveNothing();
+        }
+        return;
+    }
+    // Everything else that types something arrives as text input.
+}
+
+void KeyMapping::textInput(const char* utf8, KeyTranslation& out) {
+    const std::vector<char32_t> codes = decodeUtf8(utf8);
+    if (pendingAltScanCode_ != 0) {
+        const bool sameLetter =
+            codes.size() == 1 && (codes[0] == static_cast<char32_t>(pendingAltLetter_) ||
+                                  codes[0] == static_cast<char32_t>(pendingAltLetter_ - 'a' + 'A'));
+        if (sameLetter) {
+            flushPendingAlt(out);
+            return;
+        }
+        // The right Alt key made a character of its own: it is AltGr, and the character counts.
+        pendingAltScanCode_ = 0;
+        pendingAltLetter_ = 0;
+        suppressText_ = false;
+    }
+    if (suppressText_) return;
+    for (char32_t code : codes) {
+        const int cp = cp437FromUnicode(code);
+        // The control range belongs to the keys above; characters without a code are dropped.
+        if (cp >= 32 && cp <= 255) out.keys.push_back(character(cp));
+    }
+}
+
+}  // namespace qd

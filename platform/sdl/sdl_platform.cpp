@@ -1,0 +1,327 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "platform/sdl/frame_layout.h"
+
+namespace qd {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Quilla-Dotwork";
+constexpr int kSampleRate = SquareWave::kSampleRate;
+// A small device buffer keeps the time from queuing a note to hearing it short.
+constexpr Uint16 kDeviceBufferSamples = 512;
+// The longest sleep of the loops that wait for the music or for a key.
+constexpr int kMusicPollMs = 5;
+constexpr int kIdlePollMs = 10;
+constexpr int kBlockingPollMs = 100;
+// How long the sound card may lag behind the clock before its queue is given up on.
+constexpr double kStalledSoundMs = 2000;
+
+// The sound format SDL_OpenAudioDevice reads and fills in.
+using SoundFormat = SDL_AudioSpec;
+
+double ticksMs() {
+    return static_cast<double>(SDL_GetTicks64());
+}
+
+int refreshIntervalOf(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0 && mode.refresh_rate > 0)
+        return std::max(1, 1000 / mode.refresh_rate);
+    return 16;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : clockStart_(SDL_GetPerformanceCounter()) {}
+
+SdlPlatform::~SdlPlatform() {
+    closeAudio();
+    closeWindow();
+    SDL_Quit();
+}
+
+// ---- Display ----
+
+bool SdlPlatform::graphicsAvailable() {
+    if (window_ != nullptr) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoUp_ = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+
+    // The default size, made smaller (still 4:3) on a desktop that cannot hold it.
+    int width = kDefaultWindowWidth;
+    int height = kDefaultWindowHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (usable.w < width || usable.h < height)) {
+        const PictureRect fit = letterbox(std::min(usable.w, width), std::min(usable.h, height));
+        width = std::max(fit.width, 320);
+        height = std::max(fit.height, 240);
+    }
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ != nullptr)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+    if (texture_ == nullptr) {
+        closeWindow();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window_, 160, 120);
+    refreshIntervalMs_ = refreshIntervalOf(window_);
+    rgb_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kEgaPalette[0]);
+    SDL_StartTextInput();
+    repaint_ = true;
+    shownVersion_.reset();
+    presentedOnce_ = false;
+    return true;
+}
+
+void SdlPlatform::attach(FrameSource& source) {
+    source_ = &source;
+    shownVersion_.reset();
+}
+
+void SdlPlatform::closeWindow() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoUp_ = false;
+}
+
+bool SdlPlatform::framePending() const {
+    if (texture_ == nullptr) return false;
+    if (repaint_) return true;
+    return source_ != nullptr && (!shownVersion_ || *shownVersion_ != source_->frameVersion());
+}
+
+int SdlPlatform::msUntilPresentAllowed() const {
+    if (!presentedOnce_) return 0;
+    const std::uint64_t elapsed = SDL_GetTicks64() - lastPresentTicks_;
+    const auto interval = static_cast<std::uint64_t>(refreshIntervalMs_);
+    return elapsed >= interval ? 0 : static_cast<int>(interval - elapsed);
+}
+
+int SdlPlatform::waitTimeout(int maxMs) const {
+    if (!framePending()) return maxMs;
+    return std::clamp(msUntilPresentAllowed(), 1, maxMs);
+}
+
+void SdlPlatform::presentIfDue() {
+    if (framePending() && msUntilPresentAllowed() == 0) present();
+}
+
+void SdlPlatform::present() {
+    if (source_ != nullptr) {
+        const std::uint64_t version = source_->frameVersion();
+        if (!shownVersion_ || *shownVersion_ != version) {
+            coloursToArgb(source_->framePixels(), rgb_.data(), kFrameWidth * kFrameHeight);
+            SDL_UpdateTexture(texture_, nullptr, rgb_.data(),
+                              kFrameWidth * static_cast<int>(sizeof(std::uint32_t)));
+            shownVersion_ = version;
+        }
+    }
+    int outWidth = 0;
+    int outHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) != 0)
+        SDL_GetWindowSize(window_, &outWidth, &outHeight);
+    const PictureRect picture = letterbox(outWidth, outHeight);
+    const SDL_Rect target{picture.x, picture.y, picture.width, picture.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (source_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    repaint_ = false;
+    presentedOnce_ = true;
+    lastPresentTicks_ = SDL_GetTicks64();
+}
+
+void SdlPlatform::toggleFullScreen() {
+    if (window_ == nullptr) return;
+    const bool wanted = !fullScreen_;
+    if (SDL_SetWindowFullscreen(window_, wanted ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullScreen_ = wanted;
+    repaint_ = true;
+}
+
+// ---- Events and keys ----
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    repaint_ = true;
+                    break;
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    if (window_ != nullptr) refreshIntervalMs_ = refreshIntervalOf(window_);
+                    repaint_ = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture may have lost its picture: upload it again.
+            shownVersion_.reset();
+            repaint_ = true;
+            return;
+        default:
+            break;
+    }
+    const KeyTranslation translation = mapping_.translate(event);
+    for (const KeyString& key : translation.keys) pending_.push_back(key);
+    if (translation.toggleFullScreen) toggleFullScreen();
+}
+
+void SdlPlatform::pumpEvents() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+}
+
+void SdlPlatform::waitForEvents(int timeoutMs) {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) handleEvent(event);
+    pumpEvents();
+}
+
+int SdlPlatform::deliver(KeySink& sink) {
+    int count = 0;
+    while (!pending_.empty()) {
+        const KeyString key = pending_.front();
+        pending_.pop_front();
+        sink.typed(key);
+        ++count;
+    }
+    return count;
+}
+
+void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
+    pumpEvents();
+    const int handed = deliver(sink);
+    if (!request.waiting) return;
+    presentIfDue();
+    if (handed > 0) return;
+
+    if (request.blocking) {
+        if (!sink.bufferEmpty()) return;
+        for (;;) {
+            waitForEvents(waitTimeout(kBlockingPollMs));
+            if (deliver(sink) > 0) return;
+            presentIfDue();
+        }
+    }
+
+    // A poll that found nothing, again: rest a moment so that an idle program asking over and
+    // over uses next to no time.
+    waitForEvents(waitTimeout(kIdlePollMs));
+    deliver(sink);
+    presentIfDue();
+}
+
+// ---- Tone generator ----
+
+bool SdlPlatform::openAudio() {
+    if (audioTried_) return audioUp_;
+    audioTried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SoundFormat wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kDeviceBufferSamples;
+    wanted.callback = nullptr;
+    SoundFormat obtained{};
+    // No changes allowed: SDL converts to whatever the sound card wants.
+    audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audioDevice_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(audioDevice_, 0);
+    audioUp_ = true;
+    return true;
+}
+
+void SdlPlatform::closeAudio() {
+    if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioUp_ = false;
+}
+
+void SdlPlatform::queue(const Tone& tone) {
+    samples_.clear();
+    wave_.render(tone, samples_);
+    if (samples_.empty()) return;
+    // The music runs on the clock as well: a sound card takes its data a buffer or two ahead of
+    // the ear, and without one the tones must still take their time.
+    const double now = ticksMs();
+    if (soundEndMs_ < now) soundEndMs_ = now;
+    soundEndMs_ += static_cast<double>(samples_.size()) * 1000.0 / kSampleRate;
+    if (openAudio())
+        SDL_QueueAudio(audioDevice_, samples_.data(),
+                       static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+}
+
+void SdlPlatform::waitUntilPlayed() {
+    for (;;) {
+        const double leftMs = soundEndMs_ - ticksMs();
+        int sleepMs = kMusicPollMs;
+        bool playing = false;
+        if (leftMs > 0) {
+            playing = true;
+            sleepMs = std::clamp(static_cast<int>(std::ceil(leftMs)), 1, sleepMs);
+        }
+        if (audioUp_ && SDL_GetQueuedAudioSize(audioDevice_) > 0) {
+            if (SDL_GetAudioDeviceStatus(audioDevice_) != SDL_AUDIO_PLAYING ||
+                leftMs < -kStalledSoundMs) {
+                // The sound card stopped taking data (unplugged, say): drop what is left.
+                SDL_ClearQueuedAudio(audioDevice_);
+            } else {
+                playing = true;
+                sleepMs = std::min(sleepMs, 2);
+            }
+        }
+        if (!playing) return;
+        pumpEvents();
+        presentIfDue();
+        SDL_Delay(static_cast<Uint32>(sleepMs));
+    }
+}
+
+// ---- Clock ----
+
+double SdlPlatform::nowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace qd

@@ -1,0 +1,114 @@
+// The machine in a desktop window: the 640 x 200 picture in a resizable window at the 4:3 shape of
+// the old monitors, the keyboard from the window's key events, the tone generator on the sound
+// card and the clock from the performance counter.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/square_wave.h"
+
+// SDL stays inside this folder: the rest of the program sees these only by name.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace qd {
+
+class SdlPlatform final : public Platform,
+                          public Display,
+                          public KeySource,
+                          public ToneGenerator,
+                          public Clock {
+public:
+    static constexpr int kDefaultWindowWidth = 960;
+    static constexpr int kDefaultWindowHeight = 720;
+    static constexpr std::int16_t kToneAmplitude = 3000;
+
+    // Opens nothing: the window comes with graphicsAvailable(), the sound device with the first
+    // tone.
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Platform
+    Display& display() override { return *this; }
+    KeySource& keys() override { return *this; }
+    ToneGenerator& tones() override { return *this; }
+    Clock& clock() override { return *this; }
+
+    // Display
+    bool graphicsAvailable() override;
+    void attach(FrameSource& source) override;
+
+    // KeySource
+    void collect(const KeyRequest& request, KeySink& sink) override;
+
+    // ToneGenerator
+    void queue(const Tone& tone) override;
+    void waitUntilPlayed() override;
+
+    // Clock
+    double nowSeconds() override;
+
+    // The window, once graphicsAvailable() has opened it.
+    SDL_Window* window() const { return window_; }
+
+private:
+    void closeWindow();
+    void closeAudio();
+    bool openAudio();
+
+    // Takes every waiting event; keys go to pending_. Window close throws ProgramExit.
+    void pumpEvents();
+    // Waits up to timeoutMs for an event and then takes the rest too.
+    void waitForEvents(int timeoutMs);
+    void handleEvent(const SDL_Event& event);
+    // Hands pending_ to the sink; returns how many keys went.
+    int deliver(KeySink& sink);
+
+    // Something new to show (a changed frame, or the window needs repainting)?
+    bool framePending() const;
+    // Milliseconds until the next refresh slot, 0 if a present may happen now.
+    int msUntilPresentAllowed() const;
+    // Presents when there is something new and the refresh interval has passed.
+    void presentIfDue();
+    void present();
+    void toggleFullScreen();
+    // How long to wait for events: at most maxMs, less if a frame is waiting for its slot.
+    int waitTimeout(int maxMs) const;
+
+    KeyMapping mapping_;
+    std::deque<KeyString> pending_;
+
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    FrameSource* source_ = nullptr;
+    std::optional<std::uint64_t> shownVersion_;
+    bool repaint_ = true;
+    bool fullScreen_ = false;
+    std::uint64_t lastPresentTicks_ = 0;
+    bool presentedOnce_ = false;
+    int refreshIntervalMs_ = 16;
+    std::vector<std::uint32_t> rgb_;
+
+    bool audioTried_ = false;
+    bool audioUp_ = false;
+    std::uint32_t audioDevice_ = 0;  // an SDL_AudioDeviceID
+    SquareWave wave_{kToneAmplitude};
+    std::vector<std::int16_t> samples_;
+    // When the tones queued so far finish, by the clock (SDL_GetTicks64 milliseconds).
+    double soundEndMs_ = 0;
+
+    std::uint64_t clockStart_ = 0;
+};
+
+}  // namespace qd
