@@ -1,0 +1,27 @@
+// Loading a resource image: the current directory first, the built-in copy otherwise.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace qd {
+
+class ImageBuffer;
+
+// The block shape a resource must have for its buffer.
+struct ResourceShape {
+    int minWidth = 1, maxWidth = 640;
+    int minHeight = 1, maxHeight = 200;
+    int slots = 1;  // P0.QD holds 16 slots, each starting with a block
+    std::size_t slotSize = 0;
+};
+
+ResourceShape resourceShape(const std::string& fileName);
+
+// Reads the file from the directory when it is there; a file that is there but unusable is named
+// on the error stream and the built-in copy is used instead.
+void loadResourceImage(const std::filesystem::path& directory, const std::string& fileName,
+                       ImageBuffer& buffer, std::ostream& errors);
+
+}  // namespace qd
