@@ -1,0 +1,11 @@
+#include "menus/pull_down_menus.h"
+
+#include "modes/program.h"
+
+namespace qd {
+
+// The menus are not there yet: F1 leaves the key as it is, so nothing is chosen.
+void runSelectAreaMenu(Program&) {}
+void runPaintMenu(Program&) {}
+
+}  // namespace qd

@@ -1,0 +1,10 @@
+// The mode banner in the text box above the canvas.
+#pragma once
+
+namespace qd {
+
+struct Program;
+
+void showBanner(Program& p);
+
+}  // namespace qd

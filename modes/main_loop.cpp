@@ -1,0 +1,157 @@
+#include "modes/main_loop.h"
+
+#include <string>
+
+#include "help/opening.h"
+#include "modes/banner.h"
+#include "modes/exploded_canvas.h"
+#include "modes/paint_cursor.h"
+#include "modes/paint_mode.h"
+#include "modes/program.h"
+#include "modes/select_area_mode.h"
+#include "resources/resource_loader.h"
+#include "screen/cp437.h"
+#include "screen/image_block.h"
+
+namespace qd {
+
+namespace {
+
+void allocateBuffers(Program& p) {
+    ImageBuffers& b = p.buffers;
+    for (ImageBuffer* buffer :
+         {&b.screenSave,    &b.boxUnder,       &b.clipboard,          &b.cutFill,
+          &b.paletteImage,  &b.menuBar,        &b.canvasPicture,      &b.cursorImage,
+          &b.cursorUnder,   &b.panelUnder,     &b.canvasSave,         &b.popupUnder,
+          &b.submenuUnder,  &b.paletteUnder,   &b.paletteCursorUnder, &b.blankStrip,
+          &b.leftFullStrip, &b.leftInnerStrip, &b.rightFullStrip,     &b.rightInnerStrip,
+          &b.topFullStrip,  &b.topInnerStrip,  &b.bottomFullStrip,    &b.bottomInnerStrip,
+          &b.cornerTopLeft, &b.cornerTopRight, &b.cornerBottomLeft,   &b.cornerBottomRight,
+          &b.noticeImage,   &b.noticeAltImage, &b.noticeTitleStrip}) {
+        buffer->allocate();
+    }
+}
+
+void copyBuffer(const ImageBuffer& from, ImageBuffer& to) {
+    if (!to.allocated()) to.allocate();
+    std::copy(from.data(), from.data() + std::min(from.capacity(), to.capacity()), to.data());
+}
+
+void startUp(Program& p) {
+    // F1 delivers the menu key; F2 to F4 deliver nothing but themselves.
+    p.keyboard.setSoftKey(1, std::string(1, static_cast<char>(kMenuKey)));
+    p.keyboard.setSoftKey(2, "");
+    p.keyboard.setSoftKey(3, "");
+    p.keyboard.setSoftKey(4, "");
+
+    // The video test: the graphics mode is entered for good when the opening notice ends.
+    if (!p.screen.setGraphicsMode()) {
+        showVideoMessage(p);
+        throw ProgramExit{1};
+    }
+    p.screen.setTextMode();
+
+    p.state.paintColor = 15;
+    loadCursorImages(p);
+    allocateBuffers(p);
+    loadResourceImage(p.directory, "C1.QD", p.buffers.paletteImage, p.errors);
+    loadResourceImage(p.directory, "C2.QD", p.buffers.cutFill, p.errors);
+    loadResourceImage(p.directory, "C3.QD", p.buffers.menuBar, p.errors);
+    loadResourceImage(p.directory, "C4.QD", p.buffers.canvasPicture, p.errors);
+    p.keyboard.flushKeyboard();
+    p.state.boxX = 576;
+    p.state.boxY = 0;
+    showOpening(p);
+    copyBuffer(p.buffers.cursorImages[14], p.buffers.cursorImage);
+}
+
+// From Select Area Mode into Paint Mode and back.
+void paintSelectedArea(Program& p) {
+    ModeState& s = p.state;
+    drawAreaMarker(p);
+    s.bannerMode = BannerMode::Paint;
+    // The panel goes on the side of the screen away from the selected area.
+    const bool panelLeft = s.boxX >= 283;
+    s.canvasX = panelLeft ? 25 : 368;
+    capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
+    drawCanvasPanel(p);
+    s.cursorMinX = panelLeft ? 26 : 371;
+    s.cursorMaxX = panelLeft ? 277 : 622;
+    s.cursorX = panelLeft ? 150 : 507;
+    s.cursorY = 88;
+    s.canvasBuildAborted = 0;
+    fillCanvas(p);
+    p.keyboard.flushKeyboard();
+    if (s.canvasBuildAborted == 1) {
+        closeExplodedCanvas(p);
+        return;
+    }
+    showBanner(p);
+    showCursor(p);
+    paintMode(p);
+}
+
+}  // namespace
+
+void loadCursorImages(Program& p) {
+    ImageBuffers& b = p.buffers;
+    b.cursorLoad.allocate();
+    loadResourceImage(p.directory, "P0.QD", b.cursorLoad, p.errors);
+    for (std::size_t k = 0; k < b.cursorImages.size(); ++k) {
+        ImageBuffer& slot = b.cursorImages[k];
+        slot.allocate();
+        std::copy(b.cursorLoad.data() + k * slot.capacity(),
+                  b.cursorLoad.data() + (k + 1) * slot.capacity(), slot.data());
+    }
+    b.cursorLoad.release();
+}
+
+void runProgram(Program& p) {
+    startUp(p);
+    while (true) {
+        selectAreaMode(p);
+        paintSelectedArea(p);
+    }
+}
+
+void showNumLockWarning(Program& p) {
+    Screen& screen = p.screen;
+    capture(screen, 0, 0, 184, 116, p.buffers.popupUnder);
+    screen.locate(3, 2);
+    screen.print(cp437("╔═══════════════════╗"), true);
+    static constexpr const char* kLines[] = {" ║                   ║", " ║ <NUMLOCK> MUST BE ║",
+                                             " ║       OFF!!!      ║", " ║                   ║",
+                                             " ╚═══════════════════╝"};
+    int row = 4;
+    for (const char* line : kLines) {
+        screen.locate(row++, 1);
+        screen.print(cp437(line), true);
+    }
+    put(screen, 0, 63, p.buffers.blankStrip, RasterOp::Copy);
+    p.keyboard.waitKey();
+    put(screen, 0, 0, p.buffers.popupUnder, RasterOp::Copy);
+}
+
+void showVideoMessage(Program& p) {
+    static constexpr const char* kLines[] = {
+        "Quilla-Dotwork is not supported by your Video system. The program requires",
+        "EGA or VGA graphics and a monitor capable of supporting 640 X 200 resolution.",
+        "Support for other graphics configurations is constantly in development. For",
+        "the latest info on this product, please contact us at:",
+        "",
+        "Quilla-Dotwork Software",
+        "12 Pixel Lane",
+        "Dotford, DF1 4QD",
+        "Tel. (555) 016-4016",
+        "",
+        "Thank you very much for trying this product. "};
+    p.screen.setTextMode();
+    p.screen.clear();
+    for (const char* line : kLines) {
+        p.screen.print(cp437(line), true);
+        p.out << line << "\n";
+    }
+    p.out.flush();
+}
+
+}  // namespace qd

@@ -1,0 +1,15 @@
+// Start-up, the main loop that alternates between the two modes, and the NumLock warning.
+#pragma once
+
+namespace qd {
+
+struct Program;
+
+// Start-up and the main loop; declared in program.h as runProgram.
+void loadCursorImages(Program& p);
+// With NumLock on the keypad sends digits; this tells the user to switch it off.
+void showNumLockWarning(Program& p);
+// The message shown when the display cannot provide the 640 x 200 graphics mode.
+void showVideoMessage(Program& p);
+
+}  // namespace qd

@@ -1,0 +1,101 @@
+#include "modes/paint_cursor.h"
+
+#include <array>
+
+#include "modes/paint_common.h"
+#include "modes/program.h"
+#include "screen/image_block.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kCursorMinY = 25;
+constexpr int kCursorMaxY = 181;
+// Outside the canvas interior no cell is found; this value says so.
+constexpr int kNoCell = 1000;
+
+struct CursorStep {
+    KeyString key;
+    int dx, dy;
+};
+
+const std::array<CursorStep, 16>& cursorSteps() {
+    static const std::array<CursorStep, 16> steps{{
+        {keyExtended(72), 0, -4},    // Up
+        {keyExtended(80), 0, 4},     // Down
+        {keyExtended(75), -4, 0},    // Left
+        {keyExtended(77), 4, 0},     // Right
+        {keyExtended(71), -4, -4},   // Home
+        {keyExtended(73), 4, -4},    // PgUp
+        {keyExtended(79), -4, 4},    // End
+        {keyExtended(81), 4, 4},     // PgDn
+        {keyExtended(119), -8, -8},  // Ctrl+Home
+        {keyExtended(132), 8, -8},   // Ctrl+PgUp
+        {keyExtended(117), -8, 8},   // Ctrl+End
+        {keyExtended(118), 8, 8},    // Ctrl+PgDn
+        {keyExtended(115), -16, 0},  // Ctrl+Left
+        {keyExtended(116), 16, 0},   // Ctrl+Right
+        {keyChar('-'), 0, -8},
+        {keyChar('+'), 0, 8},
+    }};
+    return steps;
+}
+
+}  // namespace
+
+void showCursor(Program& p) {
+    const ModeState& s = p.state;
+    capture(p.screen, s.cursorX, s.cursorY, s.cursorX + 16, s.cursorY + 11, p.buffers.cursorUnder);
+    put(p.screen, s.cursorX, s.cursorY, p.buffers.cursorImage, RasterOp::Copy);
+}
+
+void hideCursor(Program& p) {
+    put(p.screen, p.state.cursorX, p.state.cursorY, p.buffers.cursorUnder, RasterOp::Copy);
+}
+
+void moveCursor(Program& p) {
+    ModeState& s = p.state;
+    for (const CursorStep& step : cursorSteps()) {
+        if (s.key == step.key) {
+            s.cursorX += step.dx;
+            s.cursorY += step.dy;
+            break;
+        }
+    }
+    // Clamped for every key; at a limit the tip's place inside its cell can change.
+    if (s.cursorX < s.cursorMinX) s.cursorX = s.cursorMinX;
+    if (s.cursorX > s.cursorMaxX) s.cursorX = s.cursorMaxX;
+    if (s.cursorY < kCursorMinY) s.cursorY = kCursorMinY;
+    if (s.cursorY > kCursorMaxY) s.cursorY = kCursorMaxY;
+}
+
+void mapCursor(Program& p) {
+    ModeState& s = p.state;
+    // The canvas on the right lies 343 pixels further on; work in left-hand positions.
+    const bool onRight = !panelOnLeft(s);
+    const int u = onRight ? s.cursorX - 343 : s.cursorX;
+    s.cellX = kNoCell;
+    s.cellY = kNoCell;
+    int column = -1;
+    int row = -1;
+    for (int k = 0; k <= 63; ++k) {
+        if (24 + 4 * k < u && u < 29 + 4 * k) {
+            s.cellX = 25 + 4 * k;
+            column = k;
+        }
+    }
+    for (int m = 0; m <= 39; ++m) {
+        if (24 + 4 * m < s.cursorY && s.cursorY < 29 + 4 * m) {
+            s.cellY = 25 + 4 * m;
+            row = m;
+        }
+    }
+    // A tip outside the canvas shows no painting pixel; the position then lies off the screen, so
+    // that painting it draws nothing.
+    s.pixelX = column >= 0 ? s.boxX + column : kNoCell;
+    s.pixelY = row >= 0 ? s.boxY + row : kNoCell;
+    if (onRight && column >= 0) s.cellX += 343;
+}
+
+}  // namespace qd

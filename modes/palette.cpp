@@ -1,0 +1,86 @@
+#include "modes/palette.h"
+
+#include "modes/paint_common.h"
+#include "modes/program.h"
+#include "screen/image_block.h"
+#include "screen/turtle.h"
+
+namespace qd {
+
+namespace {
+
+constexpr int kEsc = 27;
+
+// The pointer's top-left pixel on the sixteen swatches: eight columns 47 pixels apart, two rows
+// 23 apart. The top row holds colours 1..8, the bottom row 9..15 and 0.
+constexpr int kFirstX = 154;
+constexpr int kLastX = 483;
+constexpr int kStepX = 47;
+constexpr int kTopY = 79;
+constexpr int kBottomY = 102;
+constexpr int kStepY = 23;
+
+// The cursorImages slot of the swatch under the pointer; slot k is the picture of colour
+// (k + 1) mod 16, which is the order of the swatches.
+int slotAt(int x, int y) {
+    return (y == kTopY ? 0 : 8) + (x - kFirstX) / kStepX;
+}
+
+void drawShadow(Program& p) {
+    struct Run {
+        int x;
+        const char* commands;
+    };
+    const Run runs[] = {
+        {118, "D52R391"}, {117, "D53R392"}, {116, "D54R393"}, {115, "D55R394"},
+        {114, "D56R395"}, {113, "D57R396"}, {112, "D58R397"}, {111, "D58"},
+        {110, "D58"},     {109, "D58"},     {108, "D58"},     {107, "D58"},
+    };
+    for (const Run& run : runs) {
+        p.screen.plot(run.x, 71, 0);
+        drawTurtleString(p.screen, run.commands);
+    }
+}
+
+}  // namespace
+
+void selectColor(Program& p) {
+    ModeState& s = p.state;
+    ImageBuffers& b = p.buffers;
+
+    capture(p.screen, 107, 65, 521, 129, b.paletteUnder);
+    put(p.screen, 119, 65, b.paletteImage, RasterOp::Copy);
+    drawShadow(p);
+
+    // The pointer starts on the swatch of the current colour.
+    const int startSlot = (s.paintColor + 15) % 16;
+    int x = kFirstX + kStepX * (startSlot % 8);
+    int y = startSlot < 8 ? kTopY : kBottomY;
+    capture(p.screen, x, y, x + 16, y + 11, b.paletteCursorUnder);
+    put(p.screen, x, y, b.cursorImage, RasterOp::Copy);
+
+    for (;;) {
+        const KeyString key = pollUntilKey(p);
+        put(p.screen, x, y, b.paletteCursorUnder, RasterOp::Copy);
+        if (key == keyChar(kEsc)) break;
+        if (key == keyExtended(72)) y -= kStepY;
+        if (key == keyExtended(80)) y += kStepY;
+        if (key == keyExtended(75)) x -= kStepX;
+        if (key == keyExtended(77)) x += kStepX;
+        // Past either end of a row goes round to its other end; up or down from a row goes to
+        // the other row.
+        if (x < kFirstX) x = kLastX;
+        if (x > kLastX) x = kFirstX;
+        if (y < kTopY) y = kBottomY;
+        if (y > kBottomY) y = kTopY;
+        capture(p.screen, x, y, x + 16, y + 11, b.paletteCursorUnder);
+        put(p.screen, x, y, b.cursorImages[static_cast<std::size_t>(slotAt(x, y))], RasterOp::Copy);
+    }
+
+    // Esc takes the colour under the pointer; the palette stays up for the caller to remove.
+    const int slot = slotAt(x, y);
+    copyCursorPicture(b.cursorImages[static_cast<std::size_t>(slot)], b.cursorImage);
+    s.paintColor = (slot + 1) % 16;
+}
+
+}  // namespace qd
