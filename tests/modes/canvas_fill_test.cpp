@@ -1,0 +1,104 @@
+// Filling the Exploded Canvas from the painting, and stopping the fill with Esc.
+
+#include "tests/modes/modes_test_support.h"
+
+namespace qd::test {
+namespace {
+
+struct Area {
+    int boxX, boxY;
+};
+
+class CanvasFill : public ModesTest, public ::testing::WithParamInterface<Area> {};
+
+TEST_P(CanvasFill, EveryCellShowsItsPaintingPixel) {
+    start();
+    ASSERT_TRUE(openCanvas(GetParam().boxX, GetParam().boxY));
+    hideCursor(p());
+    const ModeState& s = p().state;
+    for (int i = 0; i < 64; ++i) {
+        for (int j = 0; j < 40; ++j) {
+            ASSERT_TRUE(cellHasColour(i, j, at(painting_, s.boxX + i, s.boxY + j)))
+                << "cell " << i << "," << j;
+        }
+    }
+    EXPECT_EQ(s.canvasBuildAborted, 0);
+}
+
+TEST_P(CanvasFill, LeavesThePictureOnlyOnTheOutlineAndRemovesTheMessage) {
+    start();
+    ModeState& s = p().state;
+    s.boxX = GetParam().boxX;
+    s.boxY = GetParam().boxY;
+    s.canvasX = s.boxX >= 283 ? 25 : 368;
+    drawCanvasPanel(p());
+    const Pixels before = snapshot(p());
+    fillCanvas(p());
+    const Pixels after = snapshot(p());
+    for (int y = 25; y <= 184; ++y) {
+        ASSERT_EQ(at(after, s.canvasX - 1, y), at(before, s.canvasX - 1, y)) << y;
+    }
+    EXPECT_TRUE(showsText(p(), 2, s.boxX >= 283 ? 6 : 49, std::string(28, ' ')));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, CanvasFill,
+                         ::testing::Values(Area{283, 80}, Area{282, 80}, Area{0, 0},
+                                           Area{576, 160}));
+
+TEST_F(ModesTest, EscTypedAheadClosesThePanelAtOnce) {
+    start();
+    p().keyboard.typed(keyChar(27));
+    EXPECT_FALSE(openCanvas(283, 80));
+    EXPECT_EQ(p().state.canvasBuildAborted, 1);
+    EXPECT_EQ(differences(snapshot(p()), painting_), "");
+}
+
+TEST_F(ModesTest, EscBeforeTheFirstCellPaintsNoCell) {
+    start();
+    ModeState& s = p().state;
+    s.boxX = 100;
+    s.boxY = 50;
+    s.canvasX = 368;
+    drawCanvasPanel(p());
+    const Pixels before = snapshot(p());
+    p().keyboard.typed(keyChar(27));
+    fillCanvas(p());
+    EXPECT_EQ(s.canvasBuildAborted, 1);
+    const Pixels after = snapshot(p());
+    for (int y = 24; y <= 185; ++y) {
+        for (int x = 365; x <= 624; ++x) ASSERT_EQ(at(after, x, y), at(before, x, y));
+    }
+    EXPECT_TRUE(showsText(p(), 2, 49, std::string(28, ' ')));
+}
+
+TEST_F(ModesTest, KeysDuringTheFillAreTakenOnePerCell) {
+    start();
+    ModeState& s = p().state;
+    s.boxX = 100;
+    s.boxY = 50;
+    s.canvasX = 368;
+    drawCanvasPanel(p());
+    const Pixels before = snapshot(p());
+    for (int code : {int{'a'}, int{'b'}, 27}) p().keyboard.typed(keyChar(code));
+    fillCanvas(p());
+    EXPECT_EQ(s.canvasBuildAborted, 1);
+    // The two keys before Esc each let one cell through, down the first column.
+    EXPECT_TRUE(cellHasColour(0, 0, at(painting_, 100, 50)));
+    EXPECT_TRUE(cellHasColour(0, 1, at(painting_, 100, 51)));
+    const Pixels after = snapshot(p());
+    for (int y = 33; y <= 36; ++y) {
+        for (int x = 368; x <= 371; ++x) EXPECT_EQ(at(after, x, y), at(before, x, y));
+    }
+}
+
+TEST_F(ModesTest, OtherKeysDoNotStopTheFill) {
+    start();
+    for (int code : {int{'x'}, 13, 32}) p().keyboard.typed(keyChar(code));
+    ASSERT_TRUE(openCanvas(283, 80));
+    EXPECT_EQ(p().state.canvasBuildAborted, 0);
+    hideCursor(p());
+    EXPECT_TRUE(cellHasColour(63, 39, at(painting_, 283 + 63, 80 + 39)));
+}
+
+}  // namespace
+}  // namespace qd::test

@@ -1,0 +1,211 @@
+// Shared fixture of the painting-mode tests: a Program on the headless machine with a known
+// painting, its buffers, simple cursor pictures, and the opening of the Exploded Canvas as the
+// main loop does it.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modes/banner.h"
+#include "modes/exploded_canvas.h"
+#include "modes/paint_cursor.h"
+#include "modes/program.h"
+#include "platform/headless/headless_platform.h"
+#include "resources/resource_loader.h"
+#include "screen/image_block.h"
+
+namespace qd::test {
+
+using Pixels = std::vector<std::uint8_t>;
+
+inline Pixels snapshot(const Program& p) {
+    Pixels pixels;
+    pixels.reserve(Screen::kWidth * Screen::kHeight);
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        const std::uint8_t* row = p.screen.planeRow(y);
+        pixels.insert(pixels.end(), row, row + Screen::kWidth);
+    }
+    return pixels;
+}
+
+inline int at(const Pixels& pixels, int x, int y) {
+    return pixels[y * Screen::kWidth + x];
+}
+
+// The pixels where two screens differ, as "(x,y)" for readable failures; at most a few.
+inline std::string differences(const Pixels& a, const Pixels& b, std::size_t most = 8) {
+    std::ostringstream out;
+    std::size_t found = 0;
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+            if (at(a, x, y) != at(b, x, y)) {
+                if (found < most) out << "(" << x << "," << y << ") ";
+                ++found;
+            }
+        }
+    }
+    if (found > most) out << "and " << (found - most) << " more";
+    return out.str();
+}
+
+// A painting in which neighbouring pixels differ and no colour runs on for long.
+inline int patternColour(int x, int y) {
+    return (x * 7 + y * 3 + x / 5 + y / 3) % 16;
+}
+
+inline void paintPattern(Program& p) {
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) p.screen.plot(x, y, patternColour(x, y));
+    }
+}
+
+// A cursor picture for each slot: a 17 x 12 arrow in the slot's colour on a frame of that colour
+// xor 8, so that each slot is told apart from the others and from the painting.
+inline void makeCursorImages(Program& p) {
+    for (std::size_t k = 0; k < 16; ++k) {
+        const int colour = static_cast<int>((k + 1) % 16);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 17; ++x) p.screen.plot(x, y, x <= y ? colour : colour ^ 8);
+        }
+        p.buffers.cursorImages[k].allocate();
+        capture(p.screen, 0, 0, 16, 11, p.buffers.cursorImages[k]);
+    }
+    // Colour 15, as at start-up.
+    p.buffers.cursorImage.allocate();
+    const ImageBuffer& white = p.buffers.cursorImages[14];
+    std::copy(white.data(), white.data() + white.capacity(), p.buffers.cursorImage.data());
+}
+
+// True when the 17 x 12 rectangle at (x, y) shows the picture of the given slot.
+inline bool showsCursorPicture(const Program& p, int x, int y, int slot) {
+    const int colour = (slot + 1) % 16;
+    for (int dy = 0; dy < 12; ++dy) {
+        for (int dx = 0; dx < 17; ++dx) {
+            if (p.screen.readPixel(x + dx, y + dy) != (dx <= dy ? colour : colour ^ 8))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A headless Program with every buffer of the painting modes allocated, the resource pictures
+// it needs loaded, and a known painting on the screen.
+class ModesTest : public ::testing::Test {
+protected:
+    void start(const std::string& script = "") {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("qd_modes_") + test->test_suite_name() + "_" + test->name() +
+                           "_" + std::to_string(::getpid());
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        dir_ = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(dir_);
+        platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
+        program_ = std::make_unique<Program>(*platform_, dir_, errors_);
+        Program& p = *program_;
+        ImageBuffers& b = p.buffers;
+        for (ImageBuffer* buffer :
+             {&b.screenSave,         &b.canvasPicture,    &b.paletteImage,  &b.cursorUnder,
+              &b.panelUnder,         &b.canvasSave,       &b.popupUnder,    &b.paletteUnder,
+              &b.paletteCursorUnder, &b.blankStrip,       &b.leftFullStrip, &b.leftInnerStrip,
+              &b.rightFullStrip,     &b.rightInnerStrip,  &b.topFullStrip,  &b.topInnerStrip,
+              &b.bottomFullStrip,    &b.bottomInnerStrip, &b.cornerTopLeft, &b.cornerTopRight,
+              &b.cornerBottomLeft,   &b.cornerBottomRight}) {
+            buffer->allocate();
+        }
+        (void)p.screen.setGraphicsMode();
+        capture(p.screen, 0, 0, 170, 4, b.blankStrip);
+        loadResourceImage(dir_, "C4.QD", b.canvasPicture, errors_);
+        loadResourceImage(dir_, "C1.QD", b.paletteImage, errors_);
+        makeCursorImages(p);
+        paintPattern(p);
+        painting_ = snapshot(p);
+    }
+
+    void TearDown() override {
+        program_.reset();
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+
+    Program& p() { return *program_; }
+
+    // Opens the Exploded Canvas over the area at (boxX, boxY) as the main loop does, up to the
+    // fill; false when Esc stopped the fill and the panel was closed again.
+    bool openCanvas(int boxX, int boxY) {
+        Program& p = *program_;
+        ModeState& s = p.state;
+        s.boxX = boxX;
+        s.boxY = boxY;
+        drawAreaMarker(p);
+        s.bannerMode = BannerMode::Paint;
+        const bool left = boxX >= 283;
+        s.canvasX = left ? 25 : 368;
+        capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
+        drawCanvasPanel(p);
+        s.cursorMinX = left ? 26 : 371;
+        s.cursorMaxX = left ? 277 : 622;
+        s.cursorX = left ? 150 : 507;
+        s.cursorY = 88;
+        s.canvasBuildAborted = 0;
+        fillCanvas(p);
+        p.keyboard.flushKeyboard();
+        if (s.canvasBuildAborted == 1) {
+            closeExplodedCanvas(p);
+            return false;
+        }
+        showBanner(p);
+        canvasView_ = snapshot(p);
+        showCursor(p);
+        return true;
+    }
+
+    // The painting pixel (i, j) of the selected area on the canvas: its 4 x 4 cell.
+    bool cellHasColour(int i, int j, int colour) {
+        const ModeState& s = program_->state;
+        for (int dy = 0; dy < 4; ++dy) {
+            for (int dx = 0; dx < 4; ++dx) {
+                const int x = s.canvasX + 4 * i + dx;
+                const int y = 25 + 4 * j + dy;
+                if (program_->screen.readPixel(x, y) != colour) return false;
+            }
+        }
+        return true;
+    }
+
+    std::filesystem::path dir_;
+    std::ostringstream errors_;
+    std::unique_ptr<HeadlessPlatform> platform_;
+    std::unique_ptr<Program> program_;
+    Pixels painting_;    // the painting before anything was laid over it
+    Pixels canvasView_;  // the screen with the panel open and filled, banner shown, no cursor
+};
+
+// Renders text on a fresh screen, to compare the cells of a row with what printing gives.
+inline bool showsText(const Program& p, int row, int column, const std::string& text) {
+    HeadlessPlatform platform({});
+    Program reference(platform, std::filesystem::temp_directory_path());
+    (void)reference.screen.setGraphicsMode();
+    reference.screen.locate(row, column);
+    reference.screen.print(text, false);
+    const int x1 = 8 * (column - 1);
+    const int x2 = 8 * (column - 1 + static_cast<int>(text.size())) - 1;
+    for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            if (p.screen.readPixel(x, y) != reference.screen.readPixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace qd::test

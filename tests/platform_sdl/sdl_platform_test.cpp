@@ -1,0 +1,261 @@
+// The window platform on SDL's dummy video driver: a real window, renderer and event queue, kept
+// in memory, so the picture can be read back and events pushed in.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/frame_layout.h"
+
+namespace qd {
+namespace {
+
+class TestFrame : public FrameSource {
+public:
+    TestFrame() : pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0) {}
+    const std::uint8_t* framePixels() override { return pixels.data(); }
+    std::uint64_t frameVersion() const override { return version; }
+
+    // Sixteen upright bars of 40 columns, colours first..first+15.
+    void bars(int first) {
+        for (int y = 0; y < kFrameHeight; ++y)
+            for (int x = 0; x < kFrameWidth; ++x)
+                pixels[static_cast<std::size_t>(y) * kFrameWidth + x] =
+                    static_cast<std::uint8_t>((first + x / 40) % 16);
+    }
+
+    std::vector<std::uint8_t> pixels;
+    std::uint64_t version = 1;
+};
+
+class TestSink : public KeySink {
+public:
+    void typed(const KeyString& key) override { keys.push_back(key); }
+    bool bufferEmpty() const override { return keys.empty(); }
+    std::vector<KeyString> keys;
+};
+
+void pushKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void pushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+constexpr KeyRequest kPoll{};
+constexpr KeyRequest kWaitingPoll{true, false, false};
+constexpr KeyRequest kBlocking{true, true, false};
+
+class SdlPlatformTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        ASSERT_TRUE(platform.graphicsAvailable()) << SDL_GetError();
+        platform.attach(frame);
+    }
+
+    // The colour shown at a point of the window, as 0xRRGGBB.
+    std::uint32_t shown(int x, int y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(platform.window());
+        EXPECT_NE(surface, nullptr) << SDL_GetError();
+        if (surface == nullptr) return 0xDEADBEEF;
+        EXPECT_EQ(surface->format->BytesPerPixel, 4);
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::uint32_t pixel = 0;
+        SDL_memcpy(&pixel, row + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+    }
+
+    static std::uint32_t rgb(int colour) { return kEgaPalette[colour] & 0xFFFFFF; }
+
+    // Waiting polls until a frame that is due has had its display refresh; a handful is plenty.
+    void settle() {
+        SDL_Delay(40);
+        for (int i = 0; i < 5; ++i) platform.collect(kWaitingPoll, sink);
+    }
+
+    SdlPlatform platform;
+    TestFrame frame;
+    TestSink sink;
+};
+
+TEST_F(SdlPlatformTest, OpensOneResizableWindowOfTheDefaultSize) {
+    SDL_Window* window = platform.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quilla-Dotwork");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, SdlPlatform::kDefaultWindowWidth);
+    EXPECT_EQ(h, SdlPlatform::kDefaultWindowHeight);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    // Asking again keeps the same window.
+    EXPECT_TRUE(platform.graphicsAvailable());
+    EXPECT_EQ(platform.window(), window);
+}
+
+TEST_F(SdlPlatformTest, ShowsTheFrameInThePaletteFillingTheWindowAtFourByThree) {
+    frame.bars(0);
+    platform.collect(kWaitingPoll, sink);
+    // 960 x 720 is 4:3: 1.5 window pixels per frame column, 3.6 per frame row.
+    for (int colour = 0; colour < 16; ++colour) {
+        const int x = (colour * 40 + 20) * 3 / 2;
+        EXPECT_EQ(shown(x, 360), rgb(colour)) << colour;
+        EXPECT_EQ(shown(x, 1), rgb(colour)) << colour;
+        EXPECT_EQ(shown(x, 718), rgb(colour)) << colour;
+    }
+}
+
+TEST_F(SdlPlatformTest, LetterboxesInBlackWhateverTheWindowShape) {
+    frame.bars(15);  // white first, so the bars are not black where the picture starts
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1280, 720}, Size{800, 1000}, Size{500, 375}}) {
+        SDL_SetWindowSize(platform.window(), size.w, size.h);
+        settle();
+        const PictureRect r = letterbox(size.w, size.h);
+        ASSERT_TRUE(r.x > 2 || r.y > 2 || (size.w * 3 == size.h * 4)) << size.w << "x" << size.h;
+        const int midX = r.x + r.width / 2;
+        const int midY = r.y + r.height / 2;
+        // Just inside the picture at its left and top edges: white (colour 15 is the first bar).
+        EXPECT_EQ(shown(r.x + 1, r.y + 1), rgb(15)) << size.w << "x" << size.h;
+        if (r.x > 0) {
+            EXPECT_EQ(shown(r.x - 1, midY), 0u) << size.w << "x" << size.h;
+            EXPECT_EQ(shown(0, midY), 0u);
+            EXPECT_EQ(shown(size.w - 1, midY), 0u);
+        }
+        if (r.y > 0) {
+            EXPECT_EQ(shown(midX, r.y - 1), 0u) << size.w << "x" << size.h;
+            EXPECT_EQ(shown(midX, 0), 0u);
+            EXPECT_EQ(shown(midX, size.h - 1), 0u);
+        }
+    }
+}
+
+TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAndOnlyWhenTheProgramWaits) {
+    frame.bars(0);
+    platform.collect(kWaitingPoll, sink);
+    ASSERT_EQ(shown(30, 360), rgb(0));
+
+    // Pixels changed but the version did not: nothing new to show.
+    frame.bars(4);
+    settle();
+    EXPECT_EQ(shown(30, 360), rgb(0));
+
+    // A new version while the program is busy (not waiting) stays unseen...
+    frame.version++;
+    SDL_Delay(40);
+    for (int i = 0; i < 5; ++i) platform.collect(kPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(0));
+
+    // ...until it waits.
+    settle();
+    EXPECT_EQ(shown(30, 360), rgb(4));
+}
+
+TEST_F(SdlPlatformTest, HandsOverKeysAndTextAsKeyStrings) {
+    pushKey(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE);
+    pushKey(SDLK_e, SDL_SCANCODE_E, KMOD_NONE);
+    pushText("\xC3\xA9");
+    pushKey(SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
+    platform.collect(kPoll, sink);
+    const std::vector<KeyString> expected = {KeyString{'\0', 72}, KeyString(1, char(130)),
+                                             KeyString{'\0', 59}};
+    EXPECT_EQ(sink.keys, expected);
+}
+
+TEST_F(SdlPlatformTest, BlockingCollectReturnsOnceAKeyHasCome) {
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    platform.collect(kBlocking, sink);
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 27)});
+}
+
+TEST_F(SdlPlatformTest, BlockingCollectDoesNotWaitWhenTheBufferHoldsKeys) {
+    sink.keys.push_back("x");
+    platform.collect(kBlocking, sink);
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{"x"});
+}
+
+TEST_F(SdlPlatformTest, AltEnterSwitchesFullScreenAndIsNotAKey) {
+    SDL_Window* window = platform.window();
+    const Uint32 before = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
+    platform.collect(kPoll, sink);
+    EXPECT_TRUE(sink.keys.empty());
+    const Uint32 after = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_NE(before, after);
+    pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
+    platform.collect(kPoll, sink);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, before);
+    EXPECT_TRUE(sink.keys.empty());
+}
+
+TEST_F(SdlPlatformTest, ClosingTheWindowEndsTheProgram) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    try {
+        platform.collect(kPoll, sink);
+        FAIL() << "no ProgramExit";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+}
+
+TEST_F(SdlPlatformTest, KeysTypedDuringMusicComeWithTheNextCollect) {
+    // Two seconds of music; the wait ends early because the window is closed after the key.
+    platform.queue(Tone{440, 2.0, 0.0});
+    pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    EXPECT_THROW(platform.waitUntilPlayed(), ProgramExit);
+    // The key press went into the platform's own queue, not back onto SDL's.
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    platform.collect(kPoll, sink);
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 1)});
+}
+
+TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {
+    SdlPlatform platform;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no such driver");
+    EXPECT_FALSE(platform.graphicsAvailable());
+    EXPECT_EQ(platform.window(), nullptr);
+    // Polling, and waiting for music that was never queued, neither fail nor hang.
+    TestSink sink;
+    platform.collect(kPoll, sink);
+    platform.collect(kWaitingPoll, sink);
+    platform.waitUntilPlayed();
+    EXPECT_TRUE(sink.keys.empty());
+}
+
+TEST(SdlPlatformClock, NeverRunsBackwards) {
+    SdlPlatform platform;
+    double previous = platform.nowSeconds();
+    EXPECT_GE(previous, 0.0);
+    for (int i = 0; i < 1000; ++i) {
+        const double now = platform.nowSeconds();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+}  // namespace
+}  // namespace qd

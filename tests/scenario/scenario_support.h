@@ -1,0 +1,57 @@
+// Whole-program runs through the headless harness, in a directory of their own.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "modes/program.h"
+#include "platform/headless/headless_platform.h"
+#include "screen/fatal_error.h"
+
+namespace qd::scenario {
+
+// A fresh, empty directory that is removed again afterwards.
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;  // only this test program's own names
+        path_ = std::filesystem::temp_directory_path() /
+                ("qd_scenario_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs the whole program on a key script until it ends; the program stays for inspection.
+struct ScenarioRun {
+    explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory)
+        : platform(parseScript(script)), program(platform, directory, out, errors) {
+        try {
+            runProgram(program);
+        } catch (const ProgramExit& exit) {
+            status = exit.status;
+        }
+    }
+    HeadlessPlatform platform;
+    std::ostringstream out;
+    std::ostringstream errors;
+    Program program;
+    int status = -1;
+};
+
+// Keys that leave the opening and its menu: the notice, F1 for the tune, F1 for the picture,
+// and Esc for the menu that opens by itself.
+inline const char* kLeaveOpening = "<Space> <F1> <F1> <Esc>";
+
+}  // namespace qd::scenario
