@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 
 namespace qd {

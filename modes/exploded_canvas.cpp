@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 #include "screen/cp437.h"
 #include "screen/image_block.h"

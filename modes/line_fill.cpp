@@ -1,7 +1,7 @@
 #include "modes/line_fill.h"
 
 #include "modes/exploded_canvas.h"
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 
 namespace qd {

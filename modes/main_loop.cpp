@@ -5,6 +5,7 @@
 #include "help/opening.h"
 #include "modes/banner.h"
 #include "modes/exploded_canvas.h"
+#include "modes/mode_helpers.h"
 #include "modes/paint_cursor.h"
 #include "modes/paint_mode.h"
 #include "modes/program.h"
@@ -32,11 +33,6 @@ void allocateBuffers(Program& p) {
     }
 }
 
-void copyBuffer(const ImageBuffer& from, ImageBuffer& to) {
-    if (!to.allocated()) to.allocate();
-    std::copy(from.data(), from.data() + std::min(from.capacity(), to.capacity()), to.data());
-}
-
 void startUp(Program& p) {
     // F1 delivers the menu key; F2 to F4 deliver nothing but themselves.
     p.keyboard.setSoftKey(1, std::string(1, static_cast<char>(kMenuKey)));
@@ -62,7 +58,7 @@ void startUp(Program& p) {
     p.state.boxX = 576;
     p.state.boxY = 0;
     showOpening(p);
-    copyBuffer(p.buffers.cursorImages[14], p.buffers.cursorImage);
+    copyCursorPicture(p.buffers.cursorImages[14], p.buffers.cursorImage);
 }
 
 // From Select Area Mode into Paint Mode and back.
@@ -71,7 +67,7 @@ void paintSelectedArea(Program& p) {
     drawAreaMarker(p);
     s.bannerMode = BannerMode::Paint;
     // The panel goes on the side of the screen away from the selected area.
-    const bool panelLeft = s.boxX >= 283;
+    const bool panelLeft = panelOnLeft(s);
     s.canvasX = panelLeft ? 25 : 368;
     capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
     drawCanvasPanel(p);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 #include "screen/image_block.h"
 

@@ -1,7 +1,5 @@
 #include "modes/paint_mode.h"
 
-#include <string_view>
-
 #include "files/file_name_entry.h"
 #include "files/load_painting.h"
 #include "files/new_painting.h"
@@ -12,7 +10,7 @@
 #include "modes/exploded_canvas.h"
 #include "modes/line_fill.h"
 #include "modes/main_loop.h"
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/paint_cursor.h"
 #include "modes/palette.h"
 #include "modes/program.h"
@@ -35,11 +33,6 @@ constexpr int kSpace = 32;
 
 bool is(const ModeState& s, int code) {
     return s.key == keyChar(code);
-}
-
-// With NumLock on the keypad's arrows arrive as these digits.
-bool isNumLockDigit(const KeyString& key) {
-    return key.size() == 1 && std::string_view("12346789").find(key[0]) != std::string_view::npos;
 }
 
 // The screen under the cursor is the same as when cursorUnder was captured: no new capture.
@@ -113,7 +106,7 @@ void paintMode(Program& p) {
         s.key = pollUntilKey(p);
         hideCursor(p);
         if (is(s, kMenuKey)) runPaintMenu(p);  // may replace key by the chosen item
-        if (isNumLockDigit(s.key)) {
+        if (isOneOf(s.key, "12346789")) {
             showNumLockWarning(p);
             putCursorBack(p);
             continue;

@@ -1,6 +1,6 @@
 #include "modes/palette.h"
 
-#include "modes/paint_common.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"

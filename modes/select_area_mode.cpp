@@ -12,6 +12,7 @@
 #include "menus/pull_down_menus.h"
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
+#include "modes/mode_helpers.h"
 #include "modes/program.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"
@@ -22,11 +23,6 @@ namespace {
 
 bool isKey(const ModeState& s, int code) {
     return s.key == keyChar(code);
-}
-
-bool isNumLockDigit(const KeyString& key, const char* digits) {
-    return key.size() == 1 && key[0] != '\0' &&
-           std::string_view(digits).find(key[0]) != std::string_view::npos;
 }
 
 // The box moves by the key; it never leaves the screen.
@@ -147,11 +143,10 @@ void selectAreaMode(Program& p) {
             s.selectMenuShown = 1;
             s.key = keyChar(kMenuKey);
         } else {
-            s.key.clear();
-            while (s.key.empty()) s.key = p.keyboard.pollKey();
+            s.key = pollUntilKey(p);
         }
         if (isKey(s, kMenuKey)) runSelectAreaMenu(p);
-        if (isNumLockDigit(s.key, "2468")) {
+        if (isOneOf(s.key, "2468")) {
             showNumLockWarning(p);
             continue;
         }

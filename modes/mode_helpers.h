@@ -1,9 +1,10 @@
-// Small helpers shared by the Paint Mode side: the panel's side of the screen, waiting for a key,
-// copying a cursor picture.
+// Small helpers shared by the mode loops: the panel's side of the screen, waiting for a key,
+// the NumLock digits, copying a cursor picture.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "modes/program.h"
 
@@ -20,6 +21,11 @@ inline KeyString pollUntilKey(Program& p) {
     KeyString key;
     while (key.empty()) key = p.keyboard.pollKey();
     return key;
+}
+
+// With NumLock on the keypad's arrows arrive as digits; only a one-character key can be one.
+inline bool isOneOf(const KeyString& key, std::string_view digits) {
+    return key.size() == 1 && key[0] != '\0' && digits.find(key[0]) != std::string_view::npos;
 }
 
 // Copies one cursor picture (a whole slot) into another buffer, such as cursorImage.
