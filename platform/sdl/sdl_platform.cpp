@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/sdl/frame_layout.h"
@@ -54,6 +55,15 @@ bool SdlPlatform::graphicsAvailable() {
     if (window_ != nullptr) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoUp_ = true;
+    // Without a display SDL falls back to drivers that show nothing; only someone who asked for
+    // one by name gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoUp_ = false;
+        return false;
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 
     // The default size, made smaller (still 4:3) on a desktop that cannot hold it.

@@ -1,0 +1,69 @@
+// A whole painting session: move the box, paint on the canvas in two colours, drag, fill a line,
+// undo, and back to Select Area Mode: the painting shows exactly those pixels and no overlay.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenario_support.h"
+#include "screen/image_block.h"
+
+namespace qd {
+namespace {
+
+using scenario::kLeaveOpening;
+using scenario::ScenarioRun;
+using scenario::TempDir;
+
+Screen bare(Program& p) {
+    Screen copy = p.screen;
+    put(copy, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
+    return copy;
+}
+
+TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
+    TempDir dir;
+    const std::string toArea =
+        " <Ctrl+Left> <Ctrl+Left> <Ctrl+Left> <Ctrl+Left> <Down> <Down> <Down> <Down> <Down>";
+    ScenarioRun before(std::string(kLeaveOpening) + toArea, dir.path());
+    ASSERT_EQ(before.program.state.boxX, 448);
+    ASSERT_EQ(before.program.state.boxY, 5);
+    const Screen original = bare(before.program);
+
+    const std::string session =
+        " <Enter>"
+        " <Space>"                         // white at column 31, row 15 of the area
+        " <Right> <Space>"                 // white at column 32
+        " <Ctrl+S> <Up> <Esc>"             // grey (7) from the palette
+        " <Down> <Down> <Space>"           // grey at column 32, row 17
+        " <Ctrl+D> <Right> <Right> <Esc>"  // drag: columns 32, 33, 34 of row 17
+        " <Backspace>"                     // undo the last Space: column 32, row 17 as it was
+        " <Ctrl+F> <Down>"                 // line fill from there downwards
+        " <Ctrl+A>"                        // back to Select Area Mode
+        " <Ctrl+E>";                       // exhibit: the bare painting on view
+    ScenarioRun run(std::string(kLeaveOpening) + toArea + session, dir.path());
+    const Program& p = run.program;
+    EXPECT_EQ(p.state.topMode, 1);
+    EXPECT_EQ(p.state.paintColor, 7);
+    EXPECT_EQ(p.state.workChanged, 1);
+
+    Screen expected = original;
+    const int bx = 448, by = 5;
+    expected.setPixel(bx + 31, by + 15, 15);
+    expected.setPixel(bx + 32, by + 15, 15);
+    expected.setPixel(bx + 33, by + 17, 7);
+    expected.setPixel(bx + 34, by + 17, 7);
+    const int start = original.readPixel(bx + 32, by + 17);
+    for (int j = 17; j < 40 && original.readPixel(bx + 32, by + j) == start; ++j)
+        expected.setPixel(bx + 32, by + j, 7);
+
+    int changed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x) {
+            ASSERT_EQ(p.screen.readPixel(x, y), expected.readPixel(x, y)) << x << "," << y;
+            changed += expected.readPixel(x, y) != original.readPixel(x, y);
+        }
+    EXPECT_GE(changed, 4);
+}
+
+}  // namespace
+}  // namespace qd
