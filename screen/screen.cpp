@@ -1,7 +1,9 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "screen/bit_spread.h"
 #include "screen/font.h"
 
 namespace qd {
@@ -64,7 +66,9 @@ void Screen::drawGlyph(int row, int column, std::uint8_t code) {
     const int y0 = 8 * (row - 1);
     for (int r = 0; r < 8; ++r) {
         std::uint8_t* p = planeRow(y0 + r) + x0;
-        for (int b = 0; b < 8; ++b) p[b] = (g[r] & (0x80 >> b)) ? 15 : 0;
+        // Glyph pixels are colour 15, the rest of the cell colour 0.
+        const std::uint64_t pixels = kSpread[g[r]] * 15;
+        std::memcpy(p, &pixels, 8);
     }
 }
 
