@@ -61,8 +61,9 @@ void startUp(Program& p) {
     copyCursorPicture(p.buffers.cursorImages[14], p.buffers.cursorImage);
 }
 
-// From Select Area Mode into Paint Mode and back.
-void paintSelectedArea(Program& p) {
+}  // namespace
+
+bool openExplodedCanvas(Program& p) {
     ModeState& s = p.state;
     drawAreaMarker(p);
     s.bannerMode = BannerMode::Paint;
@@ -80,14 +81,11 @@ void paintSelectedArea(Program& p) {
     p.keyboard.flushKeyboard();
     if (s.canvasBuildAborted == 1) {
         closeExplodedCanvas(p);
-        return;
+        return false;
     }
     showBanner(p);
-    showCursor(p);
-    paintMode(p);
+    return true;
 }
-
-}  // namespace
 
 void loadCursorImages(Program& p) {
     ImageBuffers& b = p.buffers;
@@ -106,7 +104,10 @@ void runProgram(Program& p) {
     startUp(p);
     while (true) {
         selectAreaMode(p);
-        paintSelectedArea(p);
+        if (openExplodedCanvas(p)) {
+            showCursor(p);
+            paintMode(p);
+        }
     }
 }
 

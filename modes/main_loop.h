@@ -7,6 +7,9 @@ struct Program;
 
 // Start-up and the main loop; declared in program.h as runProgram.
 void loadCursorImages(Program& p);
+// Opens the Exploded Canvas over the selected area: marker, panel, cursor limits, the fill and
+// the banner. False when Esc stopped the fill and the panel was closed again.
+bool openExplodedCanvas(Program& p);
 // With NumLock on the keypad sends digits; this tells the user to switch it off.
 void showNumLockWarning(Program& p);
 // The message shown when the display cannot provide the 640 x 200 graphics mode.

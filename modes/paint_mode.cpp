@@ -64,6 +64,21 @@ bool runFileDialog(Program& p, void (*dialog)(Program&)) {
     return true;
 }
 
+// Save and Save As: a name is asked for on the uncovered painting when needed, then the painting
+// is saved through exhibit, which brings the panels back.
+void saveFromPaintMode(Program& p, bool askName) {
+    ModeState& s = p.state;
+    if (askName) {
+        hideExplodedCanvas(p);
+        s.canvasHidden = 1;
+        enterFileName(p);
+    }
+    s.saveRequested = 1;
+    exhibit(p);
+    s.canvasHidden = 0;
+    showPaintBanner(p);
+}
+
 // Paint while moving: every place the cursor stops at is painted, the starting place too.
 void dragMode(Program& p) {
     ModeState& s = p.state;
@@ -132,26 +147,8 @@ void paintMode(Program& p) {
             putCursorBack(p);
             continue;
         }
-        if (is(s, kSaveFileCode)) {
-            if (s.fileName.empty()) {
-                hideExplodedCanvas(p);
-                s.canvasHidden = 1;
-                enterFileName(p);
-            }
-            s.saveRequested = 1;
-            exhibit(p);
-            s.canvasHidden = 0;
-            showPaintBanner(p);
-        }
-        if (is(s, kSaveFileAsCode)) {
-            hideExplodedCanvas(p);
-            s.canvasHidden = 1;
-            enterFileName(p);
-            s.saveRequested = 1;
-            exhibit(p);
-            s.canvasHidden = 0;
-            showPaintBanner(p);
-        }
+        if (is(s, kSaveFileCode)) saveFromPaintMode(p, s.fileName.empty());
+        if (is(s, kSaveFileAsCode)) saveFromPaintMode(p, true);
         if (is(s, kExhibit)) {
             exhibit(p);
             showPaintBanner(p);

@@ -17,6 +17,7 @@
 
 #include "modes/banner.h"
 #include "modes/exploded_canvas.h"
+#include "modes/main_loop.h"
 #include "modes/paint_cursor.h"
 #include "modes/program.h"
 #include "platform/headless/headless_platform.h"
@@ -147,24 +148,7 @@ protected:
         ModeState& s = p.state;
         s.boxX = boxX;
         s.boxY = boxY;
-        drawAreaMarker(p);
-        s.bannerMode = BannerMode::Paint;
-        const bool left = boxX >= 283;
-        s.canvasX = left ? 25 : 368;
-        capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
-        drawCanvasPanel(p);
-        s.cursorMinX = left ? 26 : 371;
-        s.cursorMaxX = left ? 277 : 622;
-        s.cursorX = left ? 150 : 507;
-        s.cursorY = 88;
-        s.canvasBuildAborted = 0;
-        fillCanvas(p);
-        p.keyboard.flushKeyboard();
-        if (s.canvasBuildAborted == 1) {
-            closeExplodedCanvas(p);
-            return false;
-        }
-        showBanner(p);
+        if (!openExplodedCanvas(p)) return false;
         canvasView_ = snapshot(p);
         showCursor(p);
         return true;

@@ -10,15 +10,11 @@
 namespace qd {
 namespace {
 
+using scenario::bare;
 using scenario::kLeaveOpening;
+using scenario::sameScreen;
 using scenario::ScenarioRun;
 using scenario::TempDir;
-
-Screen bare(Program& p) {
-    Screen copy = p.screen;
-    put(copy, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
-    return copy;
-}
 
 TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
     TempDir dir;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "modes/program.h"
 #include "platform/headless/headless_platform.h"
 #include "screen/fatal_error.h"
+#include "screen/image_block.h"
 
 namespace qd::scenario {
 
@@ -49,6 +51,19 @@ struct ScenarioRun {
     Program program;
     int status = -1;
 };
+
+// The painting as the screen shows it with the Magic Box taken off.
+inline Screen bare(Program& p) {
+    Screen copy = p.screen;
+    put(copy, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
+    return copy;
+}
+
+inline bool sameScreen(const Screen& a, const Screen& b) {
+    for (int y = 0; y < Screen::kHeight; ++y)
+        if (!std::equal(a.planeRow(y), a.planeRow(y) + Screen::kWidth, b.planeRow(y))) return false;
+    return true;
+}
 
 // Keys that leave the opening and its menu: the notice, F1 for the tune, F1 for the picture,
 // and Esc for the menu that opens by itself.

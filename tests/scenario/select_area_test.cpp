@@ -12,22 +12,11 @@
 namespace qd {
 namespace {
 
+using scenario::bare;
 using scenario::kLeaveOpening;
+using scenario::sameScreen;
 using scenario::ScenarioRun;
 using scenario::TempDir;
-
-// The painting as the screen shows it with the Magic Box taken off.
-Screen bare(Program& p) {
-    Screen copy = p.screen;
-    put(copy, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
-    return copy;
-}
-
-bool sameScreen(const Screen& a, const Screen& b) {
-    for (int y = 0; y < 200; ++y)
-        if (!std::equal(a.planeRow(y), a.planeRow(y) + 640, b.planeRow(y))) return false;
-    return true;
-}
 
 std::string repeat(const std::string& key, int n) {
     std::string out;
