@@ -97,6 +97,7 @@ bool writeBlockFile(const fs::path& file, const ImageBuffer& source, std::size_t
         error = "Cannot write " + file.filename().string() + ": " + std::strerror(errno) + ".";
         return false;
     }
+    errno = 0;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -104,12 +105,13 @@ bool writeBlockFile(const fs::path& file, const ImageBuffer& source, std::size_t
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const int writeErrno = errno;
-    const bool written = done == bytes.size() && ::fsync(fd) == 0;
+    // The reason of a failure: the short write's, or else the flush's.
+    int failure = done == bytes.size() ? 0 : (errno ? errno : EIO);
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno ? errno : EIO;
+    const bool written = failure == 0;
     ::close(fd);
     if (!written) {
-        error = "Cannot write " + file.filename().string() + ": " +
-                std::strerror(writeErrno ? writeErrno : EIO) + ".";
+        error = "Cannot write " + file.filename().string() + ": " + std::strerror(failure) + ".";
         ::unlink(temp.c_str());
         return false;
     }

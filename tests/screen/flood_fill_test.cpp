@@ -1,0 +1,286 @@
+// Flood fill: border handling, runs already in the paint colour, and the filled region compared
+// with a plain pixel-by-pixel search over many shapes.
+#include "screen/flood_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/offscreen_display.h"
+#include "screen/screen.h"
+
+namespace qd {
+namespace {
+
+using Plane = std::vector<std::uint8_t>;
+
+std::size_t at(int x, int y) {
+    return static_cast<std::size_t>(y * Screen::kWidth + x);
+}
+
+// The region by definition: every pixel reachable by left, right, up and down steps without
+// entering the border colour, one pixel at a time.
+Plane naiveFill(Plane plane, int seedX, int seedY, int paint, int border) {
+    if (plane[at(seedX, seedY)] == border) return plane;
+    std::vector<bool> seen(plane.size(), false);
+    std::deque<std::pair<int, int>> queue{{seedX, seedY}};
+    seen[at(seedX, seedY)] = true;
+    while (!queue.empty()) {
+        const auto [x, y] = queue.front();
+        queue.pop_front();
+        plane[at(x, y)] = static_cast<std::uint8_t>(paint);
+        const std::pair<int, int> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& [nx, ny] : next) {
+            if (nx < 0 || nx >= Screen::kWidth || ny < 0 || ny >= Screen::kHeight) continue;
+            if (seen[at(nx, ny)] || plane[at(nx, ny)] == border) continue;
+            seen[at(nx, ny)] = true;
+            queue.emplace_back(nx, ny);
+        }
+    }
+    return plane;
+}
+
+class FloodFillTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(screen.setGraphicsMode()); }
+
+    Plane plane() const {
+        Plane out;
+        for (int y = 0; y < Screen::kHeight; ++y)
+            out.insert(out.end(), screen.planeRow(y), screen.planeRow(y) + Screen::kWidth);
+        return out;
+    }
+
+    void fillRect(int x1, int y1, int x2, int y2, int colour) {
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) screen.setPixel(x, y, colour);
+    }
+
+    // Fills with floodFill and checks the result against the pixel-by-pixel search.
+    void expectSameAsNaive(int x, int y, int paint, int border, const std::string& what) {
+        const Plane expected = naiveFill(plane(), x, y, paint, border);
+        floodFill(screen, x, y, paint, border);
+        const Plane actual = plane();
+        for (int py = 0; py < Screen::kHeight; ++py)
+            for (int px = 0; px < Screen::kWidth; ++px)
+                ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
+                    << what << ": pixel (" << px << "," << py << ")";
+    }
+
+    OffscreenDisplay display;
+    Screen screen{display};
+};
+
+TEST_F(FloodFillTest, ASeedOnTheBorderColourChangesNothing) {
+    std::mt19937 rng(1);
+    for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x)
+            screen.setPixel(x, y, static_cast<int>(rng() % 16));
+    screen.setPixel(200, 100, 9);
+    screen.setPixel(0, 0, 4);
+    const Plane before = plane();
+    floodFill(screen, 200, 100, 3, 9);
+    EXPECT_EQ(plane(), before);
+    // Without a border colour the paint colour is the border.
+    floodFill(screen, 0, 0, 4);
+    EXPECT_EQ(plane(), before);
+}
+
+TEST_F(FloodFillTest, WholeScreenFills) {
+    struct Case {
+        const char* what;
+        bool randomStart;  // colours 0..14 everywhere, otherwise a cleared screen
+        int paint;
+        std::optional<int> border;
+        int expected;  // the colour of every pixel afterwards
+    };
+    const Case cases[] = {
+        {"new painting start", false, 1, 15, 1},
+        {"white on white border", false, 15, 15, 15},
+        {"no border, chosen colour", false, 4, std::nullopt, 4},
+        {"no border, colour 0 on black", false, 0, std::nullopt, 0},
+        {"tint over many colours", true, 9, 15, 9},
+        {"no border over many colours", true, 12, std::nullopt, 12},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(2);
+        for (int y = 0; y < Screen::kHeight; ++y)
+            for (int x = 0; x < Screen::kWidth; ++x)
+                screen.setPixel(x, y, c.randomStart ? static_cast<int>(rng() % 15) : 0);
+        // A colour equal to the (absent) border would stop the fill; keep it off the screen.
+        if (c.randomStart && !c.border) {
+            for (int y = 0; y < Screen::kHeight; ++y)
+                for (int x = 0; x < Screen::kWidth; ++x)
+                    if (screen.readPixel(x, y) == c.paint) screen.setPixel(x, y, 0);
+        }
+        floodFill(screen, 0, 0, c.paint, c.border);
+        for (int y = 0; y < Screen::kHeight; ++y)
+            for (int x = 0; x < Screen::kWidth; ++x)
+                ASSERT_EQ(screen.readPixel(x, y), c.expected) << c.what << " at " << x << "," << y;
+    }
+}
+
+TEST_F(FloodFillTest, ADiagonalGapDoesNotLetTheFillThrough) {
+    // A diamond of single border pixels touching only at their corners.
+    const int cx = 320, cy = 100, r = 40;
+    for (int y = cy - r; y <= cy + r; ++y) {
+        const int d = r - (y > cy ? y - cy : cy - y);
+        screen.setPixel(cx - d, y, 15);
+        screen.setPixel(cx + d, y, 15);
+    }
+    const Plane outline = plane();
+    expectSameAsNaive(cx, cy, 3, 15, "inside");
+    EXPECT_EQ(screen.readPixel(cx, cy), 3);
+    EXPECT_EQ(screen.readPixel(cx - r, cy - 1), 0);  // just outside a diagonal edge
+    EXPECT_EQ(screen.readPixel(0, 0), 0);
+
+    for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x) screen.setPixel(x, y, outline[at(x, y)]);
+    expectSameAsNaive(0, 0, 6, 15, "outside");
+    EXPECT_EQ(screen.readPixel(cx, cy), 0);
+    EXPECT_EQ(screen.readPixel(cx, cy - r + 1), 0);
+}
+
+TEST_F(FloodFillTest, ALineAlreadyInThePaintColourStopsTheFill) {
+    struct Case {
+        int seedY;
+        int firstFilled, lastFilled;
+    };
+    for (const Case c : {Case{0, 0, 99}, Case{199, 101, 199}, Case{120, 101, 199}}) {
+        ASSERT_TRUE(screen.setGraphicsMode());
+        fillRect(0, 100, 639, 100, 5);
+        floodFill(screen, 37, c.seedY, 5, 15);
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            const int expected = y == 100 || (y >= c.firstFilled && y <= c.lastFilled) ? 5 : 0;
+            for (int x = 0; x < Screen::kWidth; ++x)
+                ASSERT_EQ(screen.readPixel(x, y), expected)
+                    << "seed row " << c.seedY << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FloodFillTest, TheSeedRunIsFollowedEvenWhenItIsAlreadyInThePaintColour) {
+    fillRect(0, 100, 639, 100, 5);
+    floodFill(screen, 300, 100, 5, 15);
+    for (int y = 0; y < Screen::kHeight; ++y)
+        for (int x = 0; x < Screen::kWidth; ++x)
+            ASSERT_EQ(screen.readPixel(x, y), 5) << x << "," << y;
+}
+
+TEST_F(FloodFillTest, AWindingCorridorIsFilledUpAndDownAgain) {
+    // A box split by walls hanging alternately from its top and standing on its bottom, so that
+    // the corridor runs down, up, down, ... from the seed; the fill has to turn back at every wall.
+    const int left = 100, top = 20, right = 300, bottom = 180;
+    fillRect(left, top, right, top, 15);
+    fillRect(left, bottom, right, bottom, 15);
+    fillRect(left, top, left, bottom, 15);
+    fillRect(right, top, right, bottom, 15);
+    for (int k = 1, x = left + 10; x < right; ++k, x += 10) {
+        if (k % 2 == 1) {
+            fillRect(x, top, x, bottom - 9, 15);
+        } else {
+            fillRect(x, top + 9, x, bottom, 15);
+        }
+    }
+    // A second shape: a U whose right arm is reached only by going back down.
+    fillRect(400, 50, 500, 50, 15);
+    fillRect(400, 50, 400, 150, 15);
+    fillRect(500, 50, 500, 150, 15);
+    fillRect(420, 70, 480, 150, 15);
+    fillRect(400, 150, 500, 150, 15);
+
+    expectSameAsNaive(105, 170, 2, 15, "corridor");
+    for (int y = top + 1; y < bottom; ++y)
+        for (int x = left + 1; x < right; ++x)
+            if (screen.readPixel(x, y) != 15) {
+                ASSERT_EQ(screen.readPixel(x, y), 2) << x << "," << y;
+            }
+    EXPECT_EQ(screen.readPixel(295, 100), 2);  // the far end of the corridor
+    EXPECT_EQ(screen.readPixel(50, 100), 0);
+
+    expectSameAsNaive(410, 140, 7, 15, "U");
+    EXPECT_EQ(screen.readPixel(490, 140), 7);  // the far arm's bottom
+    EXPECT_EQ(screen.readPixel(450, 100), 15);
+    EXPECT_EQ(screen.readPixel(450, 160), 0);
+}
+
+TEST_F(FloodFillTest, RandomShapesFillLikeThePixelByPixelSearch) {
+    // Border densities around the point where the open pixels stop being one connected sea, so the
+    // regions branch and turn back on themselves everywhere.
+    const int densities[] = {30, 38, 42, 46, 55};
+    std::uint32_t seed = 10;
+    for (const int density : densities) {
+        for (int pass = 0; pass < 2; ++pass, ++seed) {
+            std::mt19937 rng(seed);
+            for (int y = 0; y < Screen::kHeight; ++y) {
+                for (int x = 0; x < Screen::kWidth; ++x) {
+                    int colour =
+                        static_cast<int>(rng() % 100) < density ? 15 : static_cast<int>(rng() % 14);
+                    if (colour == 3) colour = 14;  // no pixel starts in the paint colour
+                    screen.setPixel(x, y, colour);
+                }
+            }
+            int x = 0, y = 0;
+            do {
+                x = static_cast<int>(rng() % Screen::kWidth);
+                y = static_cast<int>(rng() % Screen::kHeight);
+            } while (screen.readPixel(x, y) == 15);
+            expectSameAsNaive(
+                x, y, 3, 15,
+                "density " + std::to_string(density) + " seed " + std::to_string(seed));
+        }
+    }
+}
+
+TEST_F(FloodFillTest, APrintedBoxFrameKeepsTheFillInsideOrOutside) {
+    // "╔══════════╗", "║ LOADING  ║", "╚══════════╝" in code page 437, at rows 5..7 from column 10.
+    const std::string rows[] = {"\xC9" + std::string(10, '\xCD') + "\xBB", "\xBA LOADING  \xBA",
+                                "\xC8" + std::string(10, '\xCD') + "\xBC"};
+    const auto drawBox = [&] {
+        ASSERT_TRUE(screen.setGraphicsMode());
+        for (int i = 0; i < 3; ++i) {
+            screen.locate(5 + i, 10);
+            screen.print(rows[i], true);
+        }
+    };
+    const auto inBox = [](int x, int y) { return x >= 72 && x < 168 && y >= 32 && y < 56; };
+    // The blank cells inside the frame (columns 11 and 19, 20 of row 6).
+    const auto inBlank = [](int x, int y) {
+        return y >= 40 && y < 48 && ((x >= 80 && x < 88) || (x >= 144 && x < 160));
+    };
+
+    drawBox();
+    floodFill(screen, 83, 43, 3, 15);  // inside, on the blank after the frame
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+            if (!inBox(x, y)) {
+                ASSERT_EQ(screen.readPixel(x, y), 0) << "leaked out at " << x << "," << y;
+            }
+            if (inBlank(x, y)) {
+                ASSERT_EQ(screen.readPixel(x, y), 3) << "not filled at " << x << "," << y;
+            }
+        }
+    }
+
+    drawBox();
+    floodFill(screen, 0, 0, 3, 15);
+    for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+            if (!inBox(x, y)) {
+                ASSERT_EQ(screen.readPixel(x, y), 3) << "not filled at " << x << "," << y;
+            }
+            if (inBlank(x, y)) {
+                ASSERT_EQ(screen.readPixel(x, y), 0) << "leaked in at " << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qd
