@@ -63,3 +63,33 @@ TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
 
 }  // namespace
 }  // namespace qd
+
+namespace qd {
+namespace {
+
+using scenario::bare;
+using scenario::kLeaveOpening;
+using scenario::sameScreen;
+using scenario::ScenarioRun;
+using scenario::TempDir;
+
+TEST(Painting, KeysTypedAheadOfTheFillAreDroppedAndEscClosesThePanelAtOnce) {
+    TempDir dir;
+    ScenarioRun before(kLeaveOpening, dir.path());
+    // Esc waiting when the fill starts: no cell is painted and Select Area Mode resumes.
+    ScenarioRun escaped(std::string(kLeaveOpening) + " [<Enter> <Esc>]", dir.path());
+    EXPECT_EQ(escaped.program.state.topMode, 1);
+    EXPECT_EQ(escaped.program.state.canvasBuildAborted, 1);
+    EXPECT_TRUE(sameScreen(escaped.program.screen, before.program.screen));
+    // Other keys typed during the fill paint nothing: Paint Mode starts with an empty buffer.
+    ScenarioRun typed(std::string(kLeaveOpening) + " [<Enter> <Space> <Space> <Ctrl+A>]",
+                      dir.path());
+    EXPECT_EQ(typed.program.state.topMode, 2);
+    EXPECT_EQ(typed.program.state.workChanged, 0);
+    ScenarioRun back(std::string(kLeaveOpening) + " [<Enter> <Space> <Space>] <Ctrl+A>",
+                     dir.path());
+    EXPECT_TRUE(sameScreen(bare(back.program), bare(before.program)));
+}
+
+}  // namespace
+}  // namespace qd
