@@ -18,21 +18,6 @@ namespace qd {
 
 namespace {
 
-void allocateBuffers(Program& p) {
-    ImageBuffers& b = p.buffers;
-    for (ImageBuffer* buffer :
-         {&b.screenSave,    &b.boxUnder,       &b.clipboard,          &b.cutFill,
-          &b.paletteImage,  &b.menuBar,        &b.canvasPicture,      &b.cursorImage,
-          &b.cursorUnder,   &b.panelUnder,     &b.canvasSave,         &b.popupUnder,
-          &b.submenuUnder,  &b.paletteUnder,   &b.paletteCursorUnder, &b.blankStrip,
-          &b.leftFullStrip, &b.leftInnerStrip, &b.rightFullStrip,     &b.rightInnerStrip,
-          &b.topFullStrip,  &b.topInnerStrip,  &b.bottomFullStrip,    &b.bottomInnerStrip,
-          &b.cornerTopLeft, &b.cornerTopRight, &b.cornerBottomLeft,   &b.cornerBottomRight,
-          &b.noticeImage,   &b.noticeAltImage, &b.noticeTitleStrip}) {
-        buffer->allocate();
-    }
-}
-
 void startUp(Program& p) {
     // F1 delivers the menu key; F2 to F4 deliver nothing but themselves.
     p.keyboard.setSoftKey(1, std::string(1, static_cast<char>(kMenuKey)));
@@ -49,7 +34,7 @@ void startUp(Program& p) {
 
     p.state.paintColor = 15;
     loadCursorImages(p);
-    allocateBuffers(p);
+    p.buffers.allocateFixed();
     loadResourceImage(p.directory, "C1.QD", p.buffers.paletteImage, p.errors);
     loadResourceImage(p.directory, "C2.QD", p.buffers.cutFill, p.errors);
     loadResourceImage(p.directory, "C3.QD", p.buffers.menuBar, p.errors);

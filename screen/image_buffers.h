@@ -8,6 +8,21 @@
 namespace qd {
 
 struct ImageBuffers {
+    // Every buffer but the cursor pictures, which start-up loads before all others.
+    void allocateFixed() {
+        for (ImageBuffer* buffer :
+             {&screenSave,    &boxUnder,       &clipboard,          &cutFill,
+              &paletteImage,  &menuBar,        &canvasPicture,      &cursorImage,
+              &cursorUnder,   &panelUnder,     &canvasSave,         &popupUnder,
+              &submenuUnder,  &paletteUnder,   &paletteCursorUnder, &blankStrip,
+              &leftFullStrip, &leftInnerStrip, &rightFullStrip,     &rightInnerStrip,
+              &topFullStrip,  &topInnerStrip,  &bottomFullStrip,    &bottomInnerStrip,
+              &cornerTopLeft, &cornerTopRight, &cornerBottomLeft,   &cornerBottomRight,
+              &noticeImage,   &noticeAltImage, &noticeTitleStrip}) {
+            buffer->allocate();
+        }
+    }
+
     ImageBuffer screenSave{"screenSave", 64004};
     ImageBuffer boxUnder{"boxUnder", 1284};
     ImageBuffer clipboard{"clipboard", 1284};

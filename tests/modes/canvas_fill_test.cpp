@@ -11,6 +11,20 @@ struct Area {
 
 class CanvasFill : public ModesTest, public ::testing::WithParamInterface<Area> {};
 
+class CanvasFillStop : public ModesTest {
+protected:
+    // The panel drawn on the right for the area at (boxX, boxY), not yet filled; the screen then.
+    Pixels panelOnTheRightOf(int boxX, int boxY) {
+        start();
+        ModeState& s = p().state;
+        s.boxX = boxX;
+        s.boxY = boxY;
+        s.canvasX = 368;
+        drawCanvasPanel(p());
+        return snapshot(p());
+    }
+};
+
 TEST_P(CanvasFill, EveryCellShowsItsPaintingPixel) {
     start();
     ASSERT_TRUE(openCanvas(GetParam().boxX, GetParam().boxY));
@@ -53,14 +67,9 @@ TEST_F(ModesTest, EscTypedAheadClosesThePanelAtOnce) {
     EXPECT_EQ(differences(snapshot(p()), painting_), "");
 }
 
-TEST_F(ModesTest, EscBeforeTheFirstCellPaintsNoCell) {
-    start();
+TEST_F(CanvasFillStop, EscBeforeTheFirstCellPaintsNoCell) {
+    const Pixels before = panelOnTheRightOf(100, 50);
     ModeState& s = p().state;
-    s.boxX = 100;
-    s.boxY = 50;
-    s.canvasX = 368;
-    drawCanvasPanel(p());
-    const Pixels before = snapshot(p());
     p().keyboard.typed(keyChar(27));
     fillCanvas(p());
     EXPECT_EQ(s.canvasBuildAborted, 1);
@@ -71,14 +80,9 @@ TEST_F(ModesTest, EscBeforeTheFirstCellPaintsNoCell) {
     EXPECT_TRUE(showsText(p(), 2, 49, std::string(28, ' ')));
 }
 
-TEST_F(ModesTest, KeysDuringTheFillAreTakenOnePerCell) {
-    start();
+TEST_F(CanvasFillStop, KeysDuringTheFillAreTakenOnePerCell) {
+    const Pixels before = panelOnTheRightOf(100, 50);
     ModeState& s = p().state;
-    s.boxX = 100;
-    s.boxY = 50;
-    s.canvasX = 368;
-    drawCanvasPanel(p());
-    const Pixels before = snapshot(p());
     for (int code : {int{'a'}, int{'b'}, 27}) p().keyboard.typed(keyChar(code));
     fillCanvas(p());
     EXPECT_EQ(s.canvasBuildAborted, 1);

@@ -112,18 +112,10 @@ protected:
         dir_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::create_directories(dir_);
         platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
-        program_ = std::make_unique<Program>(*platform_, dir_, errors_);
+        program_ = std::make_unique<Program>(*platform_, dir_, errors_, errors_);
         Program& p = *program_;
         ImageBuffers& b = p.buffers;
-        for (ImageBuffer* buffer :
-             {&b.screenSave,         &b.canvasPicture,    &b.paletteImage,  &b.cursorUnder,
-              &b.panelUnder,         &b.canvasSave,       &b.popupUnder,    &b.paletteUnder,
-              &b.paletteCursorUnder, &b.blankStrip,       &b.leftFullStrip, &b.leftInnerStrip,
-              &b.rightFullStrip,     &b.rightInnerStrip,  &b.topFullStrip,  &b.topInnerStrip,
-              &b.bottomFullStrip,    &b.bottomInnerStrip, &b.cornerTopLeft, &b.cornerTopRight,
-              &b.cornerBottomLeft,   &b.cornerBottomRight}) {
-            buffer->allocate();
-        }
+        b.allocateFixed();
         (void)p.screen.setGraphicsMode();
         capture(p.screen, 0, 0, 170, 4, b.blankStrip);
         loadResourceImage(dir_, "C4.QD", b.canvasPicture, errors_);

@@ -61,18 +61,6 @@ TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
     EXPECT_GE(changed, 4);
 }
 
-}  // namespace
-}  // namespace qd
-
-namespace qd {
-namespace {
-
-using scenario::bare;
-using scenario::kLeaveOpening;
-using scenario::sameScreen;
-using scenario::ScenarioRun;
-using scenario::TempDir;
-
 TEST(Painting, KeysTypedAheadOfTheFillAreDroppedAndEscClosesThePanelAtOnce) {
     TempDir dir;
     ScenarioRun before(kLeaveOpening, dir.path());
