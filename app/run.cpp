@@ -5,11 +5,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "modes/program.h"
+#include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/png_writer.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/sdl/sdl_platform.h"
+#include "program/program.h"
 #include "screen/fatal_error.h"
 
 namespace qd {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/flood_fill.h"
 #include "screen/image_block.h"
 #include "screen/offscreen_display.h"

@@ -1,13 +1,13 @@
 #include "effects/tint.h"
 
-#include "modes/program.h"
-#include "screen/image_block.h"
+#include "program/program.h"
+#include "program/screen_save.h"
 
 namespace qd {
 
 // Not there yet: the painting is put back as it was.
 void tint(Program& p) {
-    put(p.screen, 0, 0, p.buffers.screenSave, RasterOp::Copy);
+    putScreenSaveBack(p);
 }
 
 }  // namespace qd

@@ -1,6 +1,6 @@
 #include "files/file_name_entry.h"
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 

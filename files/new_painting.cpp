@@ -1,16 +1,16 @@
 #include "files/new_painting.h"
 
-#include "modes/program.h"
-#include "modes/select_area_mode.h"
+#include "program/mode_overlay.h"
+#include "program/program.h"
 
 namespace qd {
 
 // Not there yet: a new painting is cancelled, so the painting stays as it is.
 void newPainting(Program& p) {
-    if (p.state.topMode == 2) {
-        p.state.operationCancelled = 1;
+    if (p.state.topMode == TopMode::Paint) {
+        p.state.operationCancelled = true;
     } else {
-        hideMagicBox(p);  // the mode captures the painting under the box again afterwards
+        takeOverlayOff(p);  // the mode captures the painting under the box again afterwards
     }
 }
 

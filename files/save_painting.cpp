@@ -1,6 +1,6 @@
 #include "files/save_painting.h"
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 

@@ -1,6 +1,6 @@
 #include "help/exit_screens.h"
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "modes/program.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "program/program.h"
+#include "program/screen_save.h"
 #include "resources/resource_loader.h"
-#include "screen/cp437.h"
 #include "screen/flood_fill.h"
 #include "screen/image_block.h"
 
@@ -185,7 +187,7 @@ void showOpening(Program& p) {
     screen.locate(1, 1);
     screen.print(std::string(80, ' '), true);
     floodFill(screen, 0, 190, 0, 9);
-    capture(screen, 0, 0, 639, 199, b.screenSave);
+    captureScreenSave(p);
     b.noticeImage.release();
     b.noticeAltImage.release();
     b.noticeTitleStrip.release();

@@ -1,6 +1,6 @@
 #include "menus/prompts.h"
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 

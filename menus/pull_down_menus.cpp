@@ -1,6 +1,6 @@
 #include "menus/pull_down_menus.h"
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 

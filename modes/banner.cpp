@@ -3,7 +3,8 @@
 #include <string>
 
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
+#include "platform/cp437.h"
+#include "program/program.h"
 
 namespace qd {
 
@@ -17,13 +18,10 @@ std::string bannerText(BannerMode mode) {
             return "  MODE: SELECT COLOR <ESC>  ";
         case BannerMode::Drag:
             return "       MODE: DRAG <ESC>     ";
-        case BannerMode::LineFill: {
+        case BannerMode::LineFill:
             // The four arrows, up, left, down, right, one blank between them. Two cells shorter
             // than the other banners; the blanks of the previous banner stay after it.
-            std::string text = "   MODE: LINE FILL ";
-            for (int code : {24, 32, 27, 32, 25, 32, 26}) text += static_cast<char>(code);
-            return text;
-        }
+            return cp437("   MODE: LINE FILL ↑ ← ↓ →");
     }
     return {};
 }

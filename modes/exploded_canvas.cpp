@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
-#include "screen/cp437.h"
+#include "platform/key_codes.h"
+#include "program/message_box.h"
+#include "program/program.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kBlack = 0;
 constexpr int kGrey = 8;
-constexpr int kEsc = 27;
+constexpr int kTextBoxWidth = 30;
 
 // The fill message, and the banners after it, go on text row 2 from column 6 or 49.
 int textBoxColumn(const ModeState& s) {
@@ -26,6 +27,69 @@ void plotAndDraw(Program& p, int x, int y, int colour, const char* commands) {
     p.screen.plot(x, y, colour);
     drawTurtleString(p.screen, commands);
 }
+
+// One turtle run of the panel: its start point, dx from canvasX, and its colour.
+struct PanelRun {
+    int dx, y, colour;
+    const char* commands;
+};
+
+void drawRun(Program& p, const PanelRun& run) {
+    plotAndDraw(p, p.state.canvasX + run.dx, run.y, run.colour, run.commands);
+}
+
+constexpr PanelRun kTopFaceRuns[] = {
+    {6, 0, kBlack, "D23"}, {5, 1, kBlack, "D22"}, {4, 1, kBlack, "D22"}, {3, 2, kBlack, "D21"},
+    {2, 2, kBlack, "D21"}, {1, 3, kBlack, "D20"}, {0, 3, kBlack, "D20"},
+};
+
+// The columns that also run along the bottom first, then the rest of the left face.
+constexpr PanelRun kFaceRuns[] = {
+    {-2, 24, kBlack, "d162 R257"},
+    {-3, 24, kBlack, "d163 R256"},
+    {-4, 25, kBlack, "d163 R255"},
+    {-5, 25, kBlack, "d164 R254"},
+    {-6, 26, kBlack, "d164 R253"},
+    {-7, 26, kBlack, "d165 R252"},
+    {-8, 27, kBlack, "d165 R251"},
+    {-9, 27, kBlack, "d166 R250"},
+    {-10, 28, kBlack, "d166 R249"},
+    {-11, 28, kBlack, "d167 R248"},
+    {-12, 29, kBlack, "d166"},
+    {-13, 29, kBlack, "d166"},
+    {-14, 30, kBlack, "d165"},
+    {-15, 30, kBlack, "d165"},
+    {-16, 31, kBlack, "d164"},
+    {-17, 31, kBlack, "d164"},
+    {-18, 32, kBlack, "d163"},
+    {-19, 32, kBlack, "d163"},
+    {-20, 33, kBlack, "d162"},
+    {-21, 33, kBlack, "d162"},
+    // The outer left and bottom edge, then the outline of the canvas itself.
+    {-21, 34, kGrey, "d161 R258"},
+    {-1, 24, kGrey, "r257 d161 l257 u161"},
+};
+
+// A straight grey line between two points, x given from canvasX.
+struct PanelLine {
+    int dx1, y1, dx2, y2;
+};
+
+constexpr PanelLine kSlantedEdges[] = {
+    {-2, 24, -20, 33},
+    {-2, 186, -20, 195},
+    {255, 186, 237, 195},
+    {6, 0, -16, 11},
+};
+
+// The grey edges of the top face and its right end.
+constexpr PanelRun kEdgeRuns[] = {
+    {-17, 30, kGrey, "U19"},
+    {6, 0, kGrey, "D23"},
+    {6, 0, kGrey, "R244 D23 C0 L1U22L1D22L1U22"},
+};
+
+constexpr PanelRun kRightGapRun{7, 0, kGrey, "D23"};
 
 // One strip of the painting under the area marker, by its inclusive corners.
 struct MarkerStrip {
@@ -119,70 +183,26 @@ void drawCanvasPanel(Program& p) {
     const int column = textBoxColumn(s);
 
     // The text box of 30 columns over text rows 1 to 3.
-    std::string line;
-    for (int i = 0; i < 28; ++i) line += "═";
-    screen.locate(1, column);
-    screen.print(cp437("╔" + line + "╗"), true);
-    screen.locate(2, column);
-    screen.print(cp437("║" + std::string(28, ' ') + "║"), true);
-    screen.locate(3, column);
-    screen.print(cp437("╚" + line + "╝"), true);
-    if (s.canvasRedrawOnly == 0) {
-        screen.locate(2, column + 1);
-        screen.print("PAINTING EXPLODED CANVAS....", true);
-    }
+    writeBoxLine(p, 1, column, BoxLine::Top, kTextBoxWidth);
+    writeBoxLine(p, 2, column, BoxLine::Blank, kTextBoxWidth);
+    writeBoxLine(p, 3, column, BoxLine::Bottom, kTextBoxWidth);
+    if (!s.canvasRedrawOnly) writeAt(p, 2, column + 1, "PAINTING EXPLODED CANVAS....");
 
     // The top face of the board, black, one column at a time, sloping down to the left.
-    plotAndDraw(p, cx + 6, 0, kBlack, "D23");
-    plotAndDraw(p, cx + 5, 1, kBlack, "D22");
-    plotAndDraw(p, cx + 4, 1, kBlack, "D22");
-    plotAndDraw(p, cx + 3, 2, kBlack, "D21");
-    plotAndDraw(p, cx + 2, 2, kBlack, "D21");
-    plotAndDraw(p, cx + 1, 3, kBlack, "D20");
-    plotAndDraw(p, cx, 3, kBlack, "D20");
+    for (const PanelRun& run : kTopFaceRuns) drawRun(p, run);
     for (int k = 1; k <= 17; ++k) plotAndDraw(p, cx - k, 4 + (k - 1) / 2, kBlack, "D19");
-
-    // The left and bottom faces, black: the columns that also run along the bottom first.
-    plotAndDraw(p, cx - 2, 24, kBlack, "d162 R257");
-    plotAndDraw(p, cx - 3, 24, kBlack, "d163 R256");
-    plotAndDraw(p, cx - 4, 25, kBlack, "d163 R255");
-    plotAndDraw(p, cx - 5, 25, kBlack, "d164 R254");
-    plotAndDraw(p, cx - 6, 26, kBlack, "d164 R253");
-    plotAndDraw(p, cx - 7, 26, kBlack, "d165 R252");
-    plotAndDraw(p, cx - 8, 27, kBlack, "d165 R251");
-    plotAndDraw(p, cx - 9, 27, kBlack, "d166 R250");
-    plotAndDraw(p, cx - 10, 28, kBlack, "d166 R249");
-    plotAndDraw(p, cx - 11, 28, kBlack, "d167 R248");
-    plotAndDraw(p, cx - 12, 29, kBlack, "d166");
-    plotAndDraw(p, cx - 13, 29, kBlack, "d166");
-    plotAndDraw(p, cx - 14, 30, kBlack, "d165");
-    plotAndDraw(p, cx - 15, 30, kBlack, "d165");
-    plotAndDraw(p, cx - 16, 31, kBlack, "d164");
-    plotAndDraw(p, cx - 17, 31, kBlack, "d164");
-    plotAndDraw(p, cx - 18, 32, kBlack, "d163");
-    plotAndDraw(p, cx - 19, 32, kBlack, "d163");
-    plotAndDraw(p, cx - 20, 33, kBlack, "d162");
-    plotAndDraw(p, cx - 21, 33, kBlack, "d162");
-
-    // Grey edges: the outer left and bottom edge, then the outline of the canvas itself.
-    plotAndDraw(p, cx - 21, 34, kGrey, "d161 R258");
-    plotAndDraw(p, cx - 1, 24, kGrey, "r257 d161 l257 u161");
-
+    // The left and bottom faces, black, then the grey outer edge and the canvas outline.
+    for (const PanelRun& run : kFaceRuns) drawRun(p, run);
     // The slanted grey edges where the faces meet.
-    drawLine(screen, cx - 2, 24, cx - 20, 33, kGrey);
-    drawLine(screen, cx - 2, 186, cx - 20, 195, kGrey);
-    drawLine(screen, cx + 255, 186, cx + 237, 195, kGrey);
-    drawLine(screen, cx + 6, 0, cx - 16, 11, kGrey);
-
-    plotAndDraw(p, cx - 17, 30, kGrey, "U19");
-    plotAndDraw(p, cx + 6, 0, kGrey, "D23");
-    plotAndDraw(p, cx + 6, 0, kGrey, "R244 D23 C0 L1U22L1D22L1U22");
-
+    for (const PanelLine& line : kSlantedEdges) {
+        drawLine(screen, cx + line.dx1, line.y1, cx + line.dx2, line.y2, kGrey);
+    }
+    for (const PanelRun& run : kEdgeRuns) drawRun(p, run);
     // On the right the text box begins one column further from the grey edge; close the gap.
-    if (!panelOnLeft(s)) plotAndDraw(p, cx + 7, 0, kGrey, "D23");
+    if (!panelOnLeft(s)) drawRun(p, kRightGapRun);
 
-    if (s.canvasRedrawOnly == 0) put(screen, cx - 1, 25, p.buffers.canvasPicture, RasterOp::Copy);
-    s.canvasRedrawOnly = 0;
+    if (!s.canvasRedrawOnly) put(screen, cx - 1, 25, p.buffers.canvasPicture, RasterOp::Copy);
+    s.canvasRedrawOnly = false;
 }
 
 void fillCanvas(Program& p) {
@@ -192,7 +212,7 @@ void fillCanvas(Program& p) {
     for (int i = 0; i < 64 && !stopped; ++i) {
         for (int j = 0; j < 40; ++j) {
             if (p.keyboard.pollKey() == keyChar(kEsc)) {
-                s.canvasBuildAborted = 1;
+                s.canvasBuildAborted = true;
                 stopped = true;
                 break;
             }
@@ -200,8 +220,7 @@ void fillCanvas(Program& p) {
             paintCell(p, s.canvasX + 4 * i, 25 + 4 * j, colour);
         }
     }
-    p.screen.locate(2, textBoxColumn(s) + 1);
-    p.screen.print(std::string(28, ' '), true);
+    writeAt(p, 2, textBoxColumn(s) + 1, std::string(kTextBoxWidth - 2, ' '));
 }
 
 void hideExplodedCanvas(Program& p) {

@@ -2,7 +2,9 @@
 
 #include "modes/exploded_canvas.h"
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/program.h"
 
 namespace qd {
 
@@ -13,19 +15,19 @@ void lineFill(Program& p) {
     int dx = 0;
     int dy = 0;
     int most = 0;
-    if (key == keyExtended(72)) {
+    if (key == keyExtended(kUp)) {
         dy = -1, most = 40;
-    } else if (key == keyExtended(80)) {
+    } else if (key == keyExtended(kDown)) {
         dy = 1, most = 40;
-    } else if (key == keyExtended(75)) {
+    } else if (key == keyExtended(kLeft)) {
         dx = -1, most = 64;
-    } else if (key == keyExtended(77)) {
+    } else if (key == keyExtended(kRight)) {
         dx = 1, most = 64;
     } else {
         return;  // any other key, Esc and the diagonals too, cancels without painting
     }
 
-    s.workChanged = 1;
+    s.workChanged = true;
     int x = s.pixelX;
     int y = s.pixelY;
     int cx = s.cellX;

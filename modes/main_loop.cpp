@@ -3,15 +3,18 @@
 #include <string>
 
 #include "help/opening.h"
+#include "modes/attach_modes.h"
 #include "modes/banner.h"
 #include "modes/exploded_canvas.h"
 #include "modes/mode_helpers.h"
 #include "modes/paint_cursor.h"
 #include "modes/paint_mode.h"
-#include "modes/program.h"
 #include "modes/select_area_mode.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "program/message_box.h"
+#include "program/program.h"
 #include "resources/resource_loader.h"
-#include "screen/cp437.h"
 #include "screen/image_block.h"
 
 namespace qd {
@@ -20,7 +23,7 @@ namespace {
 
 void startUp(Program& p) {
     // F1 delivers the menu key; F2 to F4 deliver nothing but themselves.
-    p.keyboard.setSoftKey(1, std::string(1, static_cast<char>(kMenuKey)));
+    p.keyboard.setSoftKey(1, keyChar(kMenuKey));
     p.keyboard.setSoftKey(2, "");
     p.keyboard.setSoftKey(3, "");
     p.keyboard.setSoftKey(4, "");
@@ -61,10 +64,10 @@ bool openExplodedCanvas(Program& p) {
     s.cursorMaxX = panelLeft ? 277 : 622;
     s.cursorX = panelLeft ? 150 : 507;
     s.cursorY = 88;
-    s.canvasBuildAborted = 0;
+    s.canvasBuildAborted = false;
     fillCanvas(p);
     p.keyboard.flushKeyboard();
-    if (s.canvasBuildAborted == 1) {
+    if (s.canvasBuildAborted) {
         closeExplodedCanvas(p);
         return false;
     }
@@ -86,6 +89,7 @@ void loadCursorImages(Program& p) {
 }
 
 void runProgram(Program& p) {
+    attachPaintingModes(p);
     startUp(p);
     while (true) {
         selectAreaMode(p);
@@ -97,21 +101,19 @@ void runProgram(Program& p) {
 }
 
 void showNumLockWarning(Program& p) {
-    Screen& screen = p.screen;
-    capture(screen, 0, 0, 184, 116, p.buffers.popupUnder);
-    screen.locate(3, 2);
-    screen.print(cp437("╔═══════════════════╗"), true);
-    static constexpr const char* kLines[] = {" ║                   ║", " ║ <NUMLOCK> MUST BE ║",
-                                             " ║       OFF!!!      ║", " ║                   ║",
-                                             " ╚═══════════════════╝"};
+    constexpr int kWidth = 21;
+    capture(p.screen, 0, 0, 184, 116, p.buffers.popupUnder);
+    // The box stands at column 2; the blank in column 1 before each of its lower rows goes too.
+    writeBoxLine(p, 3, 2, BoxLine::Top, kWidth);
+    const std::string rows[] = {boxLine(BoxLine::Blank, kWidth),
+                                messageLine(" <NUMLOCK> MUST BE", kWidth),
+                                messageLine("       OFF!!!", kWidth),
+                                boxLine(BoxLine::Blank, kWidth), boxLine(BoxLine::Bottom, kWidth)};
     int row = 4;
-    for (const char* line : kLines) {
-        screen.locate(row++, 1);
-        screen.print(cp437(line), true);
-    }
-    put(screen, 0, 63, p.buffers.blankStrip, RasterOp::Copy);
+    for (const std::string& line : rows) writeAt(p, row++, 1, " " + line);
+    put(p.screen, 0, 63, p.buffers.blankStrip, RasterOp::Copy);
     p.keyboard.waitKey();
-    put(screen, 0, 0, p.buffers.popupUnder, RasterOp::Copy);
+    put(p.screen, 0, 0, p.buffers.popupUnder, RasterOp::Copy);
 }
 
 void showVideoMessage(Program& p) {

@@ -5,7 +5,8 @@ namespace qd {
 
 struct Program;
 
-// Start-up and the main loop; declared in program.h as runProgram.
+// Runs the program from start-up; it ends only by throwing ProgramExit.
+[[noreturn]] void runProgram(Program& p);
 void loadCursorImages(Program& p);
 // Opens the Exploded Canvas over the selected area: marker, panel, cursor limits, the fill and
 // the banner. False when Esc stopped the fill and the panel was closed again.

@@ -1,12 +1,12 @@
-// Small helpers shared by the mode loops: the panel's side of the screen, waiting for a key,
-// the NumLock digits, copying a cursor picture.
+// Small helpers shared by the mode loops: the panel's side of the screen, the NumLock digits,
+// copying a cursor picture.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "modes/program.h"
+#include "program/program.h"
 
 namespace qd {
 
@@ -14,13 +14,6 @@ namespace qd {
 // right half (boxX 283 and more), on the right otherwise.
 inline bool panelOnLeft(const ModeState& s) {
     return s.boxX >= 283;
-}
-
-// The mode loops poll until a keystroke arrives; there is no delay between polls.
-inline KeyString pollUntilKey(Program& p) {
-    KeyString key;
-    while (key.empty()) key = p.keyboard.pollKey();
-    return key;
 }
 
 // With NumLock on the keypad's arrows arrive as digits; only a one-character key can be one.

@@ -3,7 +3,8 @@
 #include <array>
 
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
+#include "platform/key_codes.h"
+#include "program/program.h"
 #include "screen/image_block.h"
 
 namespace qd {
@@ -22,20 +23,20 @@ struct CursorStep {
 
 const std::array<CursorStep, 16>& cursorSteps() {
     static const std::array<CursorStep, 16> steps{{
-        {keyExtended(72), 0, -4},    // Up
-        {keyExtended(80), 0, 4},     // Down
-        {keyExtended(75), -4, 0},    // Left
-        {keyExtended(77), 4, 0},     // Right
-        {keyExtended(71), -4, -4},   // Home
-        {keyExtended(73), 4, -4},    // PgUp
-        {keyExtended(79), -4, 4},    // End
-        {keyExtended(81), 4, 4},     // PgDn
-        {keyExtended(119), -8, -8},  // Ctrl+Home
-        {keyExtended(132), 8, -8},   // Ctrl+PgUp
-        {keyExtended(117), -8, 8},   // Ctrl+End
-        {keyExtended(118), 8, 8},    // Ctrl+PgDn
-        {keyExtended(115), -16, 0},  // Ctrl+Left
-        {keyExtended(116), 16, 0},   // Ctrl+Right
+        {keyExtended(kUp), 0, -4},
+        {keyExtended(kDown), 0, 4},
+        {keyExtended(kLeft), -4, 0},
+        {keyExtended(kRight), 4, 0},
+        {keyExtended(kHome), -4, -4},
+        {keyExtended(kPgUp), 4, -4},
+        {keyExtended(kEnd), -4, 4},
+        {keyExtended(kPgDn), 4, 4},
+        {keyExtended(kCtrlHome), -8, -8},
+        {keyExtended(kCtrlPgUp), 8, -8},
+        {keyExtended(kCtrlEnd), -8, 8},
+        {keyExtended(kCtrlPgDn), 8, 8},
+        {keyExtended(kCtrlLeft), -16, 0},
+        {keyExtended(kCtrlRight), 16, 0},
         {keyChar('-'), 0, -8},
         {keyChar('+'), 0, 8},
     }};

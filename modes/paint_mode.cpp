@@ -1,5 +1,7 @@
 #include "modes/paint_mode.h"
 
+#include <array>
+
 #include "files/file_name_entry.h"
 #include "files/load_painting.h"
 #include "files/new_painting.h"
@@ -13,27 +15,17 @@
 #include "modes/mode_helpers.h"
 #include "modes/paint_cursor.h"
 #include "modes/palette.h"
-#include "modes/program.h"
 #include "modes/select_area_mode.h"
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/mode_overlay.h"
+#include "program/program.h"
+#include "program/screen_save.h"
 #include "screen/image_block.h"
 
 namespace qd {
 
 namespace {
-
-constexpr int kNewArea = 1;       // Ctrl+A
-constexpr int kDrag = 4;          // Ctrl+D
-constexpr int kExhibit = 5;       // Ctrl+E
-constexpr int kLineFill = 6;      // Ctrl+F
-constexpr int kUndo = 8;          // Backspace
-constexpr int kQuit = 17;         // Ctrl+Q
-constexpr int kSelectColor = 19;  // Ctrl+S
-constexpr int kEsc = 27;
-constexpr int kSpace = 32;
-
-bool is(const ModeState& s, int code) {
-    return s.key == keyChar(code);
-}
 
 // The screen under the cursor is the same as when cursorUnder was captured: no new capture.
 void putCursorBack(Program& p) {
@@ -45,23 +37,42 @@ void showPaintBanner(Program& p) {
     showBanner(p);
 }
 
-// NEW and LOAD FILE: the dialog runs on the uncovered painting. True when it went through, and
-// Select Area Mode follows with the new painting.
+// The commands of the mode. Each returns false when Paint Mode ends.
+
+bool help(Program& p) {
+    ModeState& s = p.state;
+    takeOverlayOff(p);
+    showHelp(p);
+    s.canvasHidden = false;
+    putScreenSaveBack(p);
+    s.canvasRedrawOnly = true;
+    reshowExplodedCanvas(p);
+    showPaintBanner(p);
+    return true;
+}
+
+// NEW and LOAD FILE: the dialog runs on the uncovered painting. When it went through, Select Area
+// Mode follows with the new painting.
 bool runFileDialog(Program& p, void (*dialog)(Program&)) {
     ModeState& s = p.state;
-    hideExplodedCanvas(p);
-    s.canvasHidden = 1;
-    s.noCanvasRedraw = 1;
+    takeOverlayOff(p);
+    s.noCanvasRedraw = true;
     dialog(p);
-    s.canvasHidden = 0;
-    s.noCanvasRedraw = 0;
-    if (s.operationCancelled == 1) {
-        s.operationCancelled = 0;
-        reshowExplodedCanvas(p);
-        showPaintBanner(p);
-        return false;
-    }
+    s.canvasHidden = false;
+    s.noCanvasRedraw = false;
+    if (!s.operationCancelled) return false;
+    s.operationCancelled = false;
+    reshowExplodedCanvas(p);
+    showPaintBanner(p);
     return true;
+}
+
+bool startNewPainting(Program& p) {
+    return runFileDialog(p, newPainting);
+}
+
+bool load(Program& p) {
+    return runFileDialog(p, loadPainting);
 }
 
 // Save and Save As: a name is asked for on the uncovered painting when needed, then the painting
@@ -69,20 +80,56 @@ bool runFileDialog(Program& p, void (*dialog)(Program&)) {
 void saveFromPaintMode(Program& p, bool askName) {
     ModeState& s = p.state;
     if (askName) {
-        hideExplodedCanvas(p);
-        s.canvasHidden = 1;
+        takeOverlayOff(p);
         enterFileName(p);
     }
-    s.saveRequested = 1;
+    s.saveRequested = true;
     exhibit(p);
-    s.canvasHidden = 0;
+    s.canvasHidden = false;
     showPaintBanner(p);
 }
 
-// Paint while moving: every place the cursor stops at is painted, the starting place too.
-void dragMode(Program& p) {
+bool save(Program& p) {
+    saveFromPaintMode(p, p.state.fileName.empty());
+    return true;
+}
+
+bool saveAs(Program& p) {
+    saveFromPaintMode(p, true);
+    return true;
+}
+
+bool exhibitPainting(Program& p) {
+    exhibit(p);
+    showPaintBanner(p);
+    return true;
+}
+
+bool quit(Program& p) {
     ModeState& s = p.state;
-    s.workChanged = 1;
+    takeOverlayOff(p);
+    confirmExit(p);  // ends the program when the user confirms
+    s.canvasHidden = false;
+    s.operationCancelled = false;
+    reshowExplodedCanvas(p);
+    showPaintBanner(p);
+    return true;
+}
+
+bool chooseColour(Program& p) {
+    p.state.bannerMode = BannerMode::SelectColor;
+    showBanner(p);
+    selectColor(p);
+    put(p.screen, 107, 65, p.buffers.paletteUnder, RasterOp::Copy);
+    putCursorBack(p);
+    showPaintBanner(p);
+    return true;
+}
+
+// Paint while moving: every place the cursor stops at is painted, the starting place too.
+bool dragMode(Program& p) {
+    ModeState& s = p.state;
+    s.workChanged = true;
     s.bannerMode = BannerMode::Drag;
     showBanner(p);
     for (;;) {
@@ -93,14 +140,108 @@ void dragMode(Program& p) {
         showCursor(p);
         s.key = pollUntilKey(p);
         hideCursor(p);
-        if (is(s, kEsc)) {
+        if (s.key == keyChar(kEsc)) {
             showPaintBanner(p);
             putCursorBack(p);
-            return;
+            return true;
         }
         moveCursor(p);
         showCursor(p);
     }
+}
+
+bool newArea(Program& p) {
+    closeExplodedCanvas(p);
+    return false;
+}
+
+bool paintUnderCursor(Program& p) {
+    ModeState& s = p.state;
+    s.workChanged = true;
+    s.undoX = s.cursorX;
+    s.undoY = s.cursorY;
+    // The tip lies on the canvas, so this is the colour of its cell.
+    s.undoColor = p.screen.readPixel(s.cursorX, s.cursorY);
+    s.undoAvailable = true;
+    paintPixel(p, s.paintColor);
+    return true;
+}
+
+bool fillLine(Program& p) {
+    p.state.bannerMode = BannerMode::LineFill;
+    showBanner(p);
+    mapCursor(p);
+    lineFill(p);
+    showPaintBanner(p);
+    return true;
+}
+
+bool undo(Program& p) {
+    ModeState& s = p.state;
+    // Without a paint on this canvas the record may point anywhere: nothing to take back.
+    if (!s.undoAvailable) return true;
+    s.workChanged = true;
+    s.cursorX = s.undoX;
+    s.cursorY = s.undoY;
+    paintPixel(p, s.undoColor);
+    return true;
+}
+
+// How a row of the dispatch table ends the pass when its key matched.
+enum class PassEnd {
+    Continues,    // testing goes on with the next row; the pass ends with the cursor movement
+    NextPass,     // the cursor picture is put back where it was; next key
+    ShowsCursor,  // the cursor is shown afresh; next key
+    NextKey,      // the command has put the cursor back itself; next key
+};
+
+struct PaintRow {
+    int key;
+    bool (*command)(Program&);
+    PassEnd end;
+};
+
+// In this order, each row tested against the same key.
+constexpr std::array<PaintRow, 13> kPaintRows{{
+    {kHelpCode, help, PassEnd::Continues},
+    {kNewCode, startNewPainting, PassEnd::NextPass},
+    {kLoadFileCode, load, PassEnd::NextPass},
+    {kSaveFileCode, save, PassEnd::Continues},
+    {kSaveFileAsCode, saveAs, PassEnd::Continues},
+    {ctrlKey('E'), exhibitPainting, PassEnd::Continues},
+    {ctrlKey('Q'), quit, PassEnd::NextPass},
+    {ctrlKey('S'), chooseColour, PassEnd::NextKey},
+    {ctrlKey('D'), dragMode, PassEnd::NextKey},
+    {ctrlKey('A'), newArea, PassEnd::NextKey},
+    {kSpace, paintUnderCursor, PassEnd::ShowsCursor},
+    {ctrlKey('F'), fillLine, PassEnd::ShowsCursor},
+    {kBackspace, undo, PassEnd::Continues},
+}};
+
+enum class Pass { Done, ModeEnds };
+
+// Runs the commands of one key, the cursor being off the screen.
+Pass dispatch(Program& p) {
+    for (const PaintRow& row : kPaintRows) {
+        if (p.state.key != keyChar(row.key)) continue;
+        if (!row.command(p)) return Pass::ModeEnds;
+        switch (row.end) {
+            case PassEnd::Continues:
+                continue;
+            case PassEnd::NextPass:
+                putCursorBack(p);
+                return Pass::Done;
+            case PassEnd::ShowsCursor:
+                showCursor(p);
+                return Pass::Done;
+            case PassEnd::NextKey:
+                return Pass::Done;
+        }
+    }
+    // Keys that are not movement keys leave the cursor where it is.
+    moveCursor(p);
+    showCursor(p);
+    return Pass::Done;
 }
 
 }  // namespace
@@ -117,100 +258,16 @@ void paintMode(Program& p) {
     // Undo only takes back a paint made on this canvas.
     s.undoAvailable = false;
     for (;;) {
-        s.topMode = 2;
+        s.topMode = TopMode::Paint;
         s.key = pollUntilKey(p);
         hideCursor(p);
-        if (is(s, kMenuKey)) runPaintMenu(p);  // may replace key by the chosen item
+        if (s.key == keyChar(kMenuKey)) runPaintMenu(p);  // may replace key by the chosen item
         if (isOneOf(s.key, "12346789")) {
             showNumLockWarning(p);
             putCursorBack(p);
             continue;
         }
-
-        // The commands in this order; those that end the pass return or continue from here,
-        // the others fall through to the cursor movement below.
-        if (is(s, kHelpCode)) {
-            hideExplodedCanvas(p);
-            showHelp(p);
-            put(p.screen, 0, 0, p.buffers.screenSave, RasterOp::Copy);
-            s.canvasRedrawOnly = 1;
-            reshowExplodedCanvas(p);
-            showPaintBanner(p);
-        }
-        if (is(s, kNewCode)) {
-            if (runFileDialog(p, newPainting)) return;
-            putCursorBack(p);
-            continue;
-        }
-        if (is(s, kLoadFileCode)) {
-            if (runFileDialog(p, loadPainting)) return;
-            putCursorBack(p);
-            continue;
-        }
-        if (is(s, kSaveFileCode)) saveFromPaintMode(p, s.fileName.empty());
-        if (is(s, kSaveFileAsCode)) saveFromPaintMode(p, true);
-        if (is(s, kExhibit)) {
-            exhibit(p);
-            showPaintBanner(p);
-        }
-        if (is(s, kQuit)) {
-            hideExplodedCanvas(p);
-            s.canvasHidden = 1;
-            confirmExit(p);  // ends the program when the user confirms
-            s.canvasHidden = 0;
-            s.operationCancelled = 0;
-            reshowExplodedCanvas(p);
-            showPaintBanner(p);
-            putCursorBack(p);
-            continue;
-        }
-        if (is(s, kSelectColor)) {
-            s.bannerMode = BannerMode::SelectColor;
-            showBanner(p);
-            selectColor(p);
-            put(p.screen, 107, 65, p.buffers.paletteUnder, RasterOp::Copy);
-            putCursorBack(p);
-            showPaintBanner(p);
-            continue;
-        }
-        if (is(s, kDrag)) {
-            dragMode(p);
-            continue;
-        }
-        if (is(s, kNewArea)) {
-            closeExplodedCanvas(p);
-            return;
-        }
-        if (is(s, kSpace)) {
-            s.workChanged = 1;
-            s.undoX = s.cursorX;
-            s.undoY = s.cursorY;
-            // The tip lies on the canvas, so this is the colour of its cell.
-            s.undoColor = p.screen.readPixel(s.cursorX, s.cursorY);
-            s.undoAvailable = true;
-            paintPixel(p, s.paintColor);
-            showCursor(p);
-            continue;
-        }
-        if (is(s, kLineFill)) {
-            s.bannerMode = BannerMode::LineFill;
-            showBanner(p);
-            mapCursor(p);
-            lineFill(p);
-            showPaintBanner(p);
-            showCursor(p);
-            continue;
-        }
-        if (is(s, kUndo) && s.undoAvailable) {
-            // Without a paint on this canvas the record may point anywhere: nothing to take back.
-            s.workChanged = 1;
-            s.cursorX = s.undoX;
-            s.cursorY = s.undoY;
-            paintPixel(p, s.undoColor);
-        }
-
-        moveCursor(p);
-        showCursor(p);
+        if (dispatch(p) == Pass::ModeEnds) return;
     }
 }
 

@@ -1,15 +1,15 @@
 #include "modes/palette.h"
 
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/program.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"
 
 namespace qd {
 
 namespace {
-
-constexpr int kEsc = 27;
 
 // The pointer's top-left pixel on the sixteen swatches: eight columns 47 pixels apart, two rows
 // 23 apart. The top row holds colours 1..8, the bottom row 9..15 and 0.
@@ -63,10 +63,10 @@ void selectColor(Program& p) {
         const KeyString key = pollUntilKey(p);
         put(p.screen, x, y, b.paletteCursorUnder, RasterOp::Copy);
         if (key == keyChar(kEsc)) break;
-        if (key == keyExtended(72)) y -= kStepY;
-        if (key == keyExtended(80)) y += kStepY;
-        if (key == keyExtended(75)) x -= kStepX;
-        if (key == keyExtended(77)) x += kStepX;
+        if (key == keyExtended(kUp)) y -= kStepY;
+        if (key == keyExtended(kDown)) y += kStepY;
+        if (key == keyExtended(kLeft)) x -= kStepX;
+        if (key == keyExtended(kRight)) x += kStepX;
         // Past either end of a row goes round to its other end; up or down from a row goes to
         // the other row.
         if (x < kFirstX) x = kLastX;

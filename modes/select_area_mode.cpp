@@ -1,6 +1,8 @@
 #include "modes/select_area_mode.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "effects/tint.h"
 #include "files/file_name_entry.h"
@@ -13,7 +15,10 @@
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
 #include "modes/mode_helpers.h"
-#include "modes/program.h"
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/program.h"
+#include "program/screen_save.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"
 
@@ -21,21 +26,29 @@ namespace qd {
 
 namespace {
 
-bool isKey(const ModeState& s, int code) {
-    return s.key == keyChar(code);
-}
-
 // The box moves by the key; it never leaves the screen.
+struct BoxStep {
+    KeyString key;
+    int dx, dy;
+};
+
 void moveMagicBox(ModeState& s) {
-    const KeyString& k = s.key;
-    if (k == keyExtended(72)) s.boxY -= 1;
-    if (k == keyExtended(80)) s.boxY += 1;
-    if (k == keyExtended(75)) s.boxX -= 1;
-    if (k == keyExtended(77)) s.boxX += 1;
-    if (k == keyExtended(115)) s.boxX -= 32;
-    if (k == keyExtended(116)) s.boxX += 32;
-    if (k == keyChar('-')) s.boxY -= 10;
-    if (k == keyChar('+')) s.boxY += 10;
+    const std::array<BoxStep, 8> steps{{
+        {keyExtended(kUp), 0, -1},
+        {keyExtended(kDown), 0, 1},
+        {keyExtended(kLeft), -1, 0},
+        {keyExtended(kRight), 1, 0},
+        {keyExtended(kCtrlLeft), -32, 0},
+        {keyExtended(kCtrlRight), 32, 0},
+        {keyChar('-'), 0, -10},
+        {keyChar('+'), 0, 10},
+    }};
+    for (const BoxStep& step : steps) {
+        if (s.key == step.key) {
+            s.boxX += step.dx;
+            s.boxY += step.dy;
+        }
+    }
     s.boxX = std::clamp(s.boxX, 0, 576);
     s.boxY = std::clamp(s.boxY, 0, 160);
 }
@@ -45,75 +58,136 @@ void captureBoxUnder(Program& p) {
             p.buffers.boxUnder);
 }
 
-void captureWholeScreen(Program& p) {
-    capture(p.screen, 0, 0, 639, 199, p.buffers.screenSave);
+// The commands of the mode. Each returns false when the mode ends.
+
+bool reverse(Program& p) {
+    // Every colour c becomes 15 - c.
+    p.state.workChanged = true;
+    hideMagicBox(p);
+    captureScreenSave(p);
+    put(p.screen, 0, 0, p.buffers.screenSave, RasterOp::InvertCopy);
+    captureScreenSave(p);
+    captureBoxUnder(p);
+    return true;
 }
 
-// Runs the commands of one key; false when the mode ends (Enter).
-bool dispatch(Program& p) {
-    ModeState& s = p.state;
-    ImageBuffers& b = p.buffers;
-    if (isKey(s, 18)) {  // Reverse: every colour c becomes 15 - c
-        s.workChanged = 1;
-        hideMagicBox(p);
-        captureWholeScreen(p);
-        put(p.screen, 0, 0, b.screenSave, RasterOp::InvertCopy);
-        captureWholeScreen(p);
-        captureBoxUnder(p);
-    }
-    if (isKey(s, 20)) {  // Tint
-        hideMagicBox(p);
-        captureWholeScreen(p);
-        tint(p);
-    }
-    if (isKey(s, kHelpCode)) {
-        showHelp(p);
-        put(p.screen, 0, 0, b.screenSave, RasterOp::Copy);
-    }
-    if (isKey(s, kNewCode)) {
-        newPainting(p);
-        s.operationCancelled = 0;
-        captureBoxUnder(p);
-    }
-    if (isKey(s, kLoadFileCode)) {
-        loadPainting(p);
-        captureBoxUnder(p);
-    }
-    if (isKey(s, kSaveFileAsCode)) {
-        hideMagicBox(p);
-        s.boxAlreadyHidden = 1;
-        enterFileName(p);
-        s.key = keyChar(kSaveFileCode);  // the Save row below now finds the name set
-    }
-    if (isKey(s, kSaveFileCode)) {
-        if (s.fileName.empty()) {
-            s.namingBeforeSave = 1;
-            enterFileName(p);
-        }
-        s.saveRequested = 1;
-        exhibit(p);
-        s.saveRequested = 0;
-        s.namingBeforeSave = 0;
-    }
-    if (isKey(s, 5)) exhibit(p);
-    // Every key that gets here takes the box off; it is drawn again at the end of the pass.
+bool tintPainting(Program& p) {
     hideMagicBox(p);
-    if (isKey(s, 17)) {
-        confirmExit(p);
-        s.operationCancelled = 0;
-        return true;
+    captureScreenSave(p);
+    tint(p);
+    return true;
+}
+
+bool help(Program& p) {
+    showHelp(p);
+    putScreenSaveBack(p);
+    return true;
+}
+
+bool startNewPainting(Program& p) {
+    newPainting(p);
+    p.state.operationCancelled = false;
+    captureBoxUnder(p);
+    return true;
+}
+
+bool load(Program& p) {
+    loadPainting(p);
+    captureBoxUnder(p);
+    return true;
+}
+
+bool saveAs(Program& p) {
+    hideMagicBox(p);
+    p.state.boxAlreadyHidden = true;
+    enterFileName(p);
+    p.state.key = keyChar(kSaveFileCode);  // the Save row below now finds the name set
+    return true;
+}
+
+bool save(Program& p) {
+    ModeState& s = p.state;
+    if (s.fileName.empty()) {
+        s.namingBeforeSave = true;
+        enterFileName(p);
     }
-    if (isKey(s, 13)) return false;
-    if (isKey(s, 3)) {  // Cut
-        s.workChanged = 1;
-        capture(p.screen, s.boxX, s.boxY, s.boxX + 63, s.boxY + 39, b.clipboard);
-        put(p.screen, s.boxX, s.boxY, b.cutFill, RasterOp::Copy);
+    s.saveRequested = true;
+    exhibit(p);
+    s.saveRequested = false;
+    s.namingBeforeSave = false;
+    return true;
+}
+
+bool exhibitPainting(Program& p) {
+    exhibit(p);
+    return true;
+}
+
+// Every key that gets here takes the box off; it is drawn again at the end of the pass.
+bool takeBoxOff(Program& p) {
+    hideMagicBox(p);
+    return true;
+}
+
+bool quit(Program& p) {
+    confirmExit(p);  // returns when the user declined or left the question with Esc
+    p.state.operationCancelled = false;
+    return true;
+}
+
+bool takeArea(Program&) {
+    return false;  // the box is off the screen; Paint Mode follows
+}
+
+bool cut(Program& p) {
+    ModeState& s = p.state;
+    s.workChanged = true;
+    capture(p.screen, s.boxX, s.boxY, s.boxX + 63, s.boxY + 39, p.buffers.clipboard);
+    put(p.screen, s.boxX, s.boxY, p.buffers.cutFill, RasterOp::Copy);
+    return true;
+}
+
+bool paste(Program& p) {
+    ModeState& s = p.state;
+    s.workChanged = true;
+    put(p.screen, s.boxX, s.boxY, p.buffers.clipboard, RasterOp::Copy);
+    return true;
+}
+
+// After a row's command: testing goes on with the next row, or the box is drawn again at once.
+enum class RowEnd { Continues, EndsPass };
+
+struct SelectAreaRow {
+    std::optional<int> key;  // none: every key
+    bool (*command)(Program&);
+    RowEnd end;
+};
+
+// In this order, each row tested against the key as the rows before it have left it.
+constexpr std::array<SelectAreaRow, 13> kSelectAreaRows{{
+    {ctrlKey('R'), reverse, RowEnd::Continues},
+    {ctrlKey('T'), tintPainting, RowEnd::Continues},
+    {kHelpCode, help, RowEnd::Continues},
+    {kNewCode, startNewPainting, RowEnd::Continues},
+    {kLoadFileCode, load, RowEnd::Continues},
+    {kSaveFileAsCode, saveAs, RowEnd::Continues},
+    {kSaveFileCode, save, RowEnd::Continues},
+    {ctrlKey('E'), exhibitPainting, RowEnd::Continues},
+    {std::nullopt, takeBoxOff, RowEnd::Continues},
+    {ctrlKey('Q'), quit, RowEnd::EndsPass},
+    {kEnter, takeArea, RowEnd::Continues},
+    {ctrlKey('C'), cut, RowEnd::Continues},
+    {ctrlKey('P'), paste, RowEnd::Continues},
+}};
+
+// Runs the commands of one key; false when the mode ends.
+bool dispatch(Program& p) {
+    for (const SelectAreaRow& row : kSelectAreaRows) {
+        if (row.key && p.state.key != keyChar(*row.key)) continue;
+        if (!row.command(p)) return false;
+        if (row.end == RowEnd::EndsPass) return true;
     }
-    if (isKey(s, 16)) {  // Paste
-        s.workChanged = 1;
-        put(p.screen, s.boxX, s.boxY, b.clipboard, RasterOp::Copy);
-    }
-    moveMagicBox(s);
+    moveMagicBox(p.state);
     return true;
 }
 
@@ -135,17 +209,17 @@ void hideMagicBox(Program& p) {
 
 void selectAreaMode(Program& p) {
     ModeState& s = p.state;
-    s.topMode = 1;
+    s.topMode = TopMode::SelectArea;
     drawMagicBox(p);
     while (true) {
-        if (s.selectMenuShown == 0) {
+        if (!s.selectMenuShown) {
             // The menu opens by itself the first time the mode is entered in a run.
-            s.selectMenuShown = 1;
+            s.selectMenuShown = true;
             s.key = keyChar(kMenuKey);
         } else {
             s.key = pollUntilKey(p);
         }
-        if (isKey(s, kMenuKey)) runSelectAreaMenu(p);
+        if (s.key == keyChar(kMenuKey)) runSelectAreaMenu(p);
         if (isOneOf(s.key, "2468")) {
             showNumLockWarning(p);
             continue;
@@ -157,17 +231,18 @@ void selectAreaMode(Program& p) {
 
 void exhibit(Program& p) {
     ModeState& s = p.state;
-    if (s.topMode == 2 && s.canvasHidden == 0) hideExplodedCanvas(p);
-    if (s.topMode == 1 && s.boxAlreadyHidden == 0 && s.namingBeforeSave == 0) hideMagicBox(p);
-    s.boxAlreadyHidden = 0;
-    if (s.saveRequested == 1) {
+    if (s.topMode == TopMode::Paint && !s.canvasHidden) hideExplodedCanvas(p);
+    if (s.topMode == TopMode::SelectArea && !s.boxAlreadyHidden && !s.namingBeforeSave)
+        hideMagicBox(p);
+    s.boxAlreadyHidden = false;
+    if (s.saveRequested) {
         savePainting(p);
-        s.saveRequested = 0;
+        s.saveRequested = false;
     } else {
         p.keyboard.waitKeyPress();  // the painting stays on view until a key is pressed
     }
-    if (s.topMode == 2 && s.noCanvasRedraw == 0 && s.exitInProgress == 0) {
-        s.canvasRedrawOnly = 1;
+    if (s.topMode == TopMode::Paint && !s.noCanvasRedraw && !s.exitInProgress) {
+        s.canvasRedrawOnly = true;
         reshowExplodedCanvas(p);
     }
     // The key that ended the exhibit, and anything typed during a save, is dropped.

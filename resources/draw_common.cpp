@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "screen/font.h"
 #include "screen/image_block.h"
 

@@ -1,13 +1,10 @@
 #include "screen/keyboard.h"
 
+#include "platform/key_codes.h"
 #include "screen/music.h"
 #include "screen/screen.h"
 
 namespace qd {
-
-namespace {
-constexpr int kF1Scan = 59;
-}
 
 Keyboard::Keyboard(KeySource& source, const Screen& screen, const MusicPlayer& music)
     : source_(source), screen_(screen), music_(music) {}
@@ -71,8 +68,8 @@ void Keyboard::setSoftKey(int key, const std::string& text) {
 void Keyboard::typed(const KeyString& key) {
     if (key.size() == 2 && key[0] == '\0') {
         const int scan = static_cast<unsigned char>(key[1]);
-        if (scan >= kF1Scan && scan < kF1Scan + kSoftKeyCount) {
-            const std::string& text = softKeys_[static_cast<std::size_t>(scan - kF1Scan)];
+        if (scan >= kF1 && scan < kF1 + kSoftKeyCount) {
+            const std::string& text = softKeys_[static_cast<std::size_t>(scan - kF1)];
             if (!text.empty()) {
                 for (char c : text) push(KeyString(1, c));
                 return;

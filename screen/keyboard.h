@@ -14,14 +14,6 @@ namespace qd {
 class Screen;
 class MusicPlayer;
 
-// Building blocks for comparing KeyStrings.
-inline KeyString keyChar(int code) {
-    return KeyString(1, static_cast<char>(code));
-}
-inline KeyString keyExtended(int scanCode) {
-    return KeyString{'\0', static_cast<char>(scanCode)};
-}
-
 class Keyboard : public KeySink {
 public:
     // Keystrokes the buffer holds, as on the machine the program was made for.

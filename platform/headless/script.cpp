@@ -5,6 +5,8 @@
 #include <charconv>
 #include <map>
 
+#include "platform/key_codes.h"
+
 namespace qd {
 
 namespace {
@@ -14,17 +16,6 @@ std::string lower(std::string_view s) {
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-
-KeyString ext(int scan) {
-    return KeyString{'\0', static_cast<char>(scan)};
-}
-KeyString chr(int code) {
-    return KeyString(1, static_cast<char>(code));
-}
-
-// Scan codes of the letters on the PC keyboard, for Alt+letter.
-constexpr int kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 int number(std::string_view text) {
     int value = -1;
@@ -36,33 +27,46 @@ int number(std::string_view text) {
 }  // namespace
 
 KeyString keyByName(std::string_view name) {
-    static const std::map<std::string, KeyString> named = {
-        {"esc", chr(27)},        {"enter", chr(13)},       {"space", chr(32)},
-        {"backspace", chr(8)},   {"tab", chr(9)},          {"up", ext(72)},
-        {"down", ext(80)},       {"left", ext(75)},        {"right", ext(77)},
-        {"home", ext(71)},       {"end", ext(79)},         {"pgup", ext(73)},
-        {"pgdn", ext(81)},       {"ins", ext(82)},         {"del", ext(83)},
-        {"ctrl+left", ext(115)}, {"ctrl+right", ext(116)}, {"ctrl+home", ext(119)},
-        {"ctrl+end", ext(117)},  {"ctrl+pgup", ext(132)},  {"ctrl+pgdn", ext(118)},
-        {"ctrl+[", chr(27)}};
+    static const std::map<std::string, KeyString> named = {{"esc", keyChar(kEsc)},
+                                                           {"enter", keyChar(kEnter)},
+                                                           {"space", keyChar(kSpace)},
+                                                           {"backspace", keyChar(kBackspace)},
+                                                           {"tab", keyChar(kTab)},
+                                                           {"up", keyExtended(kUp)},
+                                                           {"down", keyExtended(kDown)},
+                                                           {"left", keyExtended(kLeft)},
+                                                           {"right", keyExtended(kRight)},
+                                                           {"home", keyExtended(kHome)},
+                                                           {"end", keyExtended(kEnd)},
+                                                           {"pgup", keyExtended(kPgUp)},
+                                                           {"pgdn", keyExtended(kPgDn)},
+                                                           {"ins", keyExtended(kIns)},
+                                                           {"del", keyExtended(kDel)},
+                                                           {"ctrl+left", keyExtended(kCtrlLeft)},
+                                                           {"ctrl+right", keyExtended(kCtrlRight)},
+                                                           {"ctrl+home", keyExtended(kCtrlHome)},
+                                                           {"ctrl+end", keyExtended(kCtrlEnd)},
+                                                           {"ctrl+pgup", keyExtended(kCtrlPgUp)},
+                                                           {"ctrl+pgdn", keyExtended(kCtrlPgDn)},
+                                                           {"ctrl+[", keyChar(kCtrlLeftBracket)}};
     const std::string n = lower(name);
     if (auto it = named.find(n); it != named.end()) return it->second;
     if (n.size() >= 2 && n[0] == 'f') {
         const int k = number(std::string_view(n).substr(1));
-        if (k >= 1 && k <= 10) return ext(58 + k);
+        if (k >= 1 && k <= kFunctionKeyCount) return keyExtended(kF1 + k - 1);
     }
     if (n.size() == 6 && n.rfind("ctrl+", 0) == 0 && n[5] >= 'a' && n[5] <= 'z')
-        return chr(n[5] - 'a' + 1);
+        return keyChar(ctrlKey(n[5]));
     if (n.size() == 5 && n.rfind("alt+", 0) == 0 && n[4] >= 'a' && n[4] <= 'z')
-        return ext(kLetterScan[n[4] - 'a']);
-    if (n.size() == 3 && n.rfind("kp", 0) == 0 && n[2] >= '0' && n[2] <= '9') return chr(n[2]);
+        return keyExtended(letterScanCode(n[4]));
+    if (n.size() == 3 && n.rfind("kp", 0) == 0 && n[2] >= '0' && n[2] <= '9') return keyChar(n[2]);
     if (n.rfind("chr ", 0) == 0) {
         const int code = number(std::string_view(n).substr(4));
-        if (code >= 1 && code <= 255) return chr(code);
+        if (code >= 1 && code <= 255) return keyChar(code);
     }
     if (n.rfind("ext ", 0) == 0) {
         const int code = number(std::string_view(n).substr(4));
-        if (code >= 0 && code <= 255) return ext(code);
+        if (code >= 0 && code <= 255) return keyExtended(code);
     }
     throw ScriptError("unknown key <" + std::string(name) + ">");
 }
@@ -119,7 +123,7 @@ std::vector<ScriptStep> parseScript(std::string_view text) {
                         fail("only \\\" and \\\\ may follow \\ in a text");
                     ch = text[i++];
                 }
-                keys.push_back(chr(static_cast<unsigned char>(ch)));
+                keys.push_back(keyChar(static_cast<unsigned char>(ch)));
             }
             addKeys(std::move(keys));
         } else if (c == '[') {

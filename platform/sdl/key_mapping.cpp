@@ -4,22 +4,12 @@
 
 #include <cstring>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace qd {
 
 namespace {
-
-KeyString character(int code) {
-    return KeyString(1, static_cast<char>(code));
-}
-KeyString extended(int scanCode) {
-    return KeyString{'\0', static_cast<char>(scanCode)};
-}
-
-// PC scan codes of the letter keys, 'a' to 'z'.
-constexpr int kLetterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The editing and cursor keys: scan code alone and with Ctrl.
 struct NavigationKey {
@@ -28,9 +18,16 @@ struct NavigationKey {
     int withCtrl;
 };
 constexpr NavigationKey kNavigationKeys[] = {
-    {SDLK_UP, 72, 72},     {SDLK_DOWN, 80, 80},   {SDLK_LEFT, 75, 115},   {SDLK_RIGHT, 77, 116},
-    {SDLK_HOME, 71, 119},  {SDLK_END, 79, 117},   {SDLK_PAGEUP, 73, 132}, {SDLK_PAGEDOWN, 81, 118},
-    {SDLK_INSERT, 82, 82}, {SDLK_DELETE, 83, 83},
+    {SDLK_UP, kUp, kUp},
+    {SDLK_DOWN, kDown, kDown},
+    {SDLK_LEFT, kLeft, kCtrlLeft},
+    {SDLK_RIGHT, kRight, kCtrlRight},
+    {SDLK_HOME, kHome, kCtrlHome},
+    {SDLK_END, kEnd, kCtrlEnd},
+    {SDLK_PAGEUP, kPgUp, kCtrlPgUp},
+    {SDLK_PAGEDOWN, kPgDn, kCtrlPgDn},
+    {SDLK_INSERT, kIns, kIns},
+    {SDLK_DELETE, kDel, kDel},
 };
 
 const NavigationKey* navigationKey(SDL_Keycode sym) {
@@ -209,7 +206,7 @@ KeyTranslation KeyMapping::translate(const SDL_Event& event) {
 
 void KeyMapping::flushPendingAlt(KeyTranslation& out) {
     if (pendingAltScanCode_ == 0) return;
-    out.keys.push_back(extended(pendingAltScanCode_));
+    out.keys.push_back(keyExtended(pendingAltScanCode_));
     pendingAltScanCode_ = 0;
     pendingAltLetter_ = 0;
     suppressText_ = true;
@@ -231,7 +228,7 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
     auto giveNothing = [&] { suppressText_ = true; };
     auto giveNavigation = [&](SDL_Keycode sym) {
         const NavigationKey* nav = navigationKey(sym);
-        give(extended(ctrl ? nav->withCtrl : nav->plain));
+        give(keyExtended(ctrl ? nav->withCtrl : nav->plain));
     };
 
     const char pad = keypadLabel(key);
@@ -240,7 +237,7 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
             out.toggleFullScreen = true;
             giveNothing();
         } else {
-            give(character(13));
+            give(keyChar(kEnter));
         }
         return;
     }
@@ -248,14 +245,14 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
     if (pad != 0) {
         const bool isDigitKey = (pad >= '0' && pad <= '9') || pad == '.';
         if (!isDigitKey) {
-            give(character(pad));
+            give(keyChar(pad));
             return;
         }
         // Shift turns NumLock round for the keypad, as on the PC.
         bool numLock = (key.mod & KMOD_NUM) != 0;
         if ((key.mod & KMOD_SHIFT) != 0) numLock = !numLock;
         if (numLock) {
-            give(character(pad));
+            give(keyChar(pad));
         } else if (pad == '5') {
             giveNothing();
         } else {
@@ -266,13 +263,13 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
 
     switch (key.sym) {
         case SDLK_ESCAPE:
-            give(character(27));
+            give(keyChar(kEsc));
             return;
         case SDLK_BACKSPACE:
-            give(character(8));
+            give(keyChar(kBackspace));
             return;
         case SDLK_TAB:
-            give(character(9));
+            give(keyChar(kTab));
             return;
         default:
             break;
@@ -282,7 +279,7 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
         return;
     }
     if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-        give(extended(59 + (key.sym - SDLK_F1)));
+        give(keyExtended(kF1 + (key.sym - SDLK_F1)));
         return;
     }
 
@@ -290,9 +287,9 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
     if (altOnly) {
         const bool leftAlt = (key.mod & KMOD_LALT) != 0;
         if (letter != 0) {
-            const int scanCode = kLetterScanCodes[letter - 'a'];
+            const int scanCode = letterScanCode(letter);
             if (leftAlt) {
-                give(extended(scanCode));
+                give(keyExtended(scanCode));
             } else {
                 pendingAltScanCode_ = scanCode;
                 pendingAltLetter_ = letter;
@@ -305,13 +302,13 @@ void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
     }
     if (ctrlOnly) {
         if (letter != 0) {
-            give(character(letter - 'a' + 1));
+            give(keyChar(ctrlKey(letter)));
         } else if (key.sym == SDLK_LEFTBRACKET) {
-            give(character(27));
+            give(keyChar(kCtrlLeftBracket));
         } else if (key.sym == SDLK_BACKSLASH) {
-            give(character(28));
+            give(keyChar(kCtrlBackslash));
         } else if (key.sym == SDLK_RIGHTBRACKET) {
-            give(character(29));
+            give(keyChar(kCtrlRightBracket));
         } else {
             giveNothing();
         }
@@ -339,7 +336,7 @@ void KeyMapping::textInput(const char* utf8, KeyTranslation& out) {
     for (char32_t code : codes) {
         const int cp = cp437FromUnicode(code);
         // The control range belongs to the keys above; characters without a code are dropped.
-        if (cp >= 32 && cp <= 255) out.keys.push_back(character(cp));
+        if (cp >= 32 && cp <= 255) out.keys.push_back(keyChar(cp));
     }
 }
 

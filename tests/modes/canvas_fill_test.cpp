@@ -1,5 +1,6 @@
 // Filling the Exploded Canvas from the painting, and stopping the fill with Esc.
 
+#include "platform/key_codes.h"
 #include "tests/modes/modes_test_support.h"
 
 namespace qd::test {
@@ -36,7 +37,7 @@ TEST_P(CanvasFill, EveryCellShowsItsPaintingPixel) {
                 << "cell " << i << "," << j;
         }
     }
-    EXPECT_EQ(s.canvasBuildAborted, 0);
+    EXPECT_FALSE(s.canvasBuildAborted);
 }
 
 TEST_P(CanvasFill, LeavesThePictureOnlyOnTheOutlineAndRemovesTheMessage) {
@@ -63,7 +64,7 @@ TEST_F(ModesTest, EscTypedAheadClosesThePanelAtOnce) {
     start();
     p().keyboard.typed(keyChar(27));
     EXPECT_FALSE(openCanvas(283, 80));
-    EXPECT_EQ(p().state.canvasBuildAborted, 1);
+    EXPECT_TRUE(p().state.canvasBuildAborted);
     EXPECT_EQ(differences(snapshot(p()), painting_), "");
 }
 
@@ -72,7 +73,7 @@ TEST_F(CanvasFillStop, EscBeforeTheFirstCellPaintsNoCell) {
     ModeState& s = p().state;
     p().keyboard.typed(keyChar(27));
     fillCanvas(p());
-    EXPECT_EQ(s.canvasBuildAborted, 1);
+    EXPECT_TRUE(s.canvasBuildAborted);
     const Pixels after = snapshot(p());
     for (int y = 24; y <= 185; ++y) {
         for (int x = 365; x <= 624; ++x) ASSERT_EQ(at(after, x, y), at(before, x, y));
@@ -85,7 +86,7 @@ TEST_F(CanvasFillStop, KeysDuringTheFillAreTakenOnePerCell) {
     ModeState& s = p().state;
     for (int code : {int{'a'}, int{'b'}, 27}) p().keyboard.typed(keyChar(code));
     fillCanvas(p());
-    EXPECT_EQ(s.canvasBuildAborted, 1);
+    EXPECT_TRUE(s.canvasBuildAborted);
     // The two keys before Esc each let one cell through, down the first column.
     EXPECT_TRUE(cellHasColour(0, 0, at(painting_, 100, 50)));
     EXPECT_TRUE(cellHasColour(0, 1, at(painting_, 100, 51)));
@@ -99,7 +100,7 @@ TEST_F(ModesTest, OtherKeysDoNotStopTheFill) {
     start();
     for (int code : {int{'x'}, 13, 32}) p().keyboard.typed(keyChar(code));
     ASSERT_TRUE(openCanvas(283, 80));
-    EXPECT_EQ(p().state.canvasBuildAborted, 0);
+    EXPECT_FALSE(p().state.canvasBuildAborted);
     hideCursor(p());
     EXPECT_TRUE(cellHasColour(63, 39, at(painting_, 283 + 63, 80 + 39)));
 }

@@ -1,7 +1,7 @@
 // The Exploded Canvas panel: where it goes, how its frame is drawn, and that taking it off,
 // bringing it back and closing it leave the painting as it was.
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
 
 namespace qd::test {
@@ -101,15 +101,15 @@ TEST_P(PanelPlacement, CanvasPictureGoesUnderTheCells) {
     shown.allocate();
     capture(p().screen, cx - 1, 25, cx + 254, 184, shown);
     EXPECT_EQ(shown.block(), p().buffers.canvasPicture.block());
-    EXPECT_EQ(p().state.canvasRedrawOnly, 0);
+    EXPECT_FALSE(p().state.canvasRedrawOnly);
 }
 
 TEST_P(PanelPlacement, RedrawOnlyLeavesOutMessageAndPicture) {
     start();
-    p().state.canvasRedrawOnly = 1;
+    p().state.canvasRedrawOnly = true;
     drawPanel();
     const int cx = GetParam().canvasX;
-    EXPECT_EQ(p().state.canvasRedrawOnly, 0);
+    EXPECT_FALSE(p().state.canvasRedrawOnly);
     EXPECT_TRUE(showsText(p(), 2, GetParam().textColumn + 1, std::string(28, ' ')));
     const Pixels after = snapshot(p());
     for (int y = 25; y <= 184; ++y) {
@@ -150,7 +150,7 @@ TEST_P(PanelOnAndOff, HidingUncoversThePaintingAndReshowingBringsTheCanvasBack) 
     hideExplodedCanvas(p());
     EXPECT_EQ(differences(snapshot(p()), uncovered), "");
 
-    s.canvasRedrawOnly = 1;
+    s.canvasRedrawOnly = true;
     reshowExplodedCanvas(p());
     const int column = s.boxX >= 283 ? 6 : 49;
     EXPECT_TRUE(showsText(p(), 2, column, std::string(28, ' ')));

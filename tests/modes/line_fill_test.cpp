@@ -81,7 +81,7 @@ TEST_P(LineFillRuns, PaintsTheRunOnThePaintingAndTheCanvas) {
     }
     EXPECT_EQ(differences(snapshot(p()), expected), "");
     const ModeState& s = p().state;
-    EXPECT_EQ(s.workChanged, 1);
+    EXPECT_TRUE(s.workChanged);
     EXPECT_EQ(s.pixelX, mapped.pixelX);
     EXPECT_EQ(s.pixelY, mapped.pixelY);
     EXPECT_EQ(s.cellX, mapped.cellX);
@@ -107,7 +107,7 @@ TEST_F(LineFillTest, SameColourChangesNothingButCountsAsWork) {
     prepare("<Right>", kWhite);
     pointAt(5, 5);
     runLineFill();
-    EXPECT_EQ(p().state.workChanged, 1);
+    EXPECT_TRUE(p().state.workChanged);
     // The canvas cells take the colour too; the painting stays as it was.
     const Pixels after = snapshot(p());
     for (int y = kBoxY; y < kBoxY + 40; ++y) {
@@ -121,7 +121,7 @@ TEST_P(LineFillCancelled, PaintsNothingAndLeavesTheWorkUnchanged) {
     prepare(GetParam(), 12);
     pointAt(5, 5);
     runLineFill();
-    EXPECT_EQ(p().state.workChanged, 0);
+    EXPECT_FALSE(p().state.workChanged);
     EXPECT_EQ(differences(snapshot(p()), before_), "");
 }
 

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "modes/attach_modes.h"
 #include "modes/banner.h"
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
 #include "modes/paint_cursor.h"
-#include "modes/program.h"
 #include "platform/headless/headless_platform.h"
+#include "program/program.h"
 #include "resources/resource_loader.h"
 #include "screen/image_block.h"
 
@@ -114,6 +115,7 @@ protected:
         platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
         program_ = std::make_unique<Program>(*platform_, dir_, errors_, errors_);
         Program& p = *program_;
+        attachPaintingModes(p);
         ImageBuffers& b = p.buffers;
         b.allocateFixed();
         (void)p.screen.setGraphicsMode();

@@ -1,6 +1,7 @@
 // The Paint Cursor: mapping its tip to a cell and a painting pixel, the movement keys and their
 // limits, and showing and hiding it without traces.
 
+#include "platform/key_codes.h"
 #include "tests/modes/modes_test_support.h"
 
 namespace qd::test {

@@ -2,7 +2,7 @@
 
 #include "modes/paint_mode.h"
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
 
 namespace qd::test {
@@ -67,8 +67,8 @@ TEST_P(PaintOnBothSides, SpacePaintsTheCellAndThePaintingPixel) {
     EXPECT_FALSE(runPaintMode(p()));
     const ModeState& s = p().state;
     const Side& side = GetParam();
-    EXPECT_EQ(s.topMode, 2);
-    EXPECT_EQ(s.workChanged, 1);
+    EXPECT_EQ(s.topMode, TopMode::Paint);
+    EXPECT_TRUE(s.workChanged);
     EXPECT_EQ(s.undoX, side.startX);
     EXPECT_EQ(s.undoY, 88);
     EXPECT_EQ(s.undoColor, at(painting_, side.boxX + side.startI, side.boxY + side.startJ));
@@ -81,7 +81,7 @@ TEST_P(PaintOnBothSides, UndoRestoresBothAndMovesTheCursorBack) {
     EXPECT_FALSE(runPaintMode(p()));
     EXPECT_EQ(p().state.cursorX, GetParam().startX);
     EXPECT_EQ(p().state.cursorY, 88);
-    EXPECT_EQ(p().state.workChanged, 1);
+    EXPECT_TRUE(p().state.workChanged);
     EXPECT_EQ(differences(withoutCursor(), canvasView_), "");
 }
 
@@ -125,7 +125,7 @@ TEST_P(UndoWithoutPaint, ChangesNothing) {
     EXPECT_FALSE(runPaintMode(p()));
     EXPECT_EQ(s.cursorX, 154);
     EXPECT_EQ(s.cursorY, 88);
-    EXPECT_EQ(s.workChanged, 0);
+    EXPECT_FALSE(s.workChanged);
     EXPECT_EQ(differences(withoutCursor(), canvasView_), "");
 }
 
@@ -138,9 +138,9 @@ TEST_F(PaintModeTest, UndoIsForgottenWhenPaintModeIsEnteredAgain) {
     open("<Space> <Ctrl+A> <Backspace>");
     EXPECT_TRUE(runPaintMode(p()));
     ASSERT_TRUE(openCanvas(400, 100));
-    p().state.workChanged = 0;
+    p().state.workChanged = false;
     EXPECT_FALSE(runPaintMode(p()));
-    EXPECT_EQ(p().state.workChanged, 0);
+    EXPECT_FALSE(p().state.workChanged);
     EXPECT_EQ(p().screen.readPixel(431, 115), 15);
     EXPECT_EQ(differences(withoutCursor(), canvasView_), "");
 }
@@ -158,7 +158,7 @@ TEST_P(DragMode, PaintsEveryPlaceTheCursorStopsAt) {
     open(GetParam().script);
     EXPECT_FALSE(runPaintMode(p()));
     const ModeState& s = p().state;
-    EXPECT_EQ(s.workChanged, 1);
+    EXPECT_TRUE(s.workChanged);
     EXPECT_EQ(s.cursorX, GetParam().endX);
     EXPECT_EQ(s.bannerMode, BannerMode::Paint);
     EXPECT_EQ(s.undoX, 0);  // no entry in the undo record
@@ -210,7 +210,7 @@ TEST_F(PaintModeTest, LineFillLeavesTheCursorWhereItWas) {
     open("<Ctrl+F> <Right>");
     EXPECT_FALSE(runPaintMode(p()));
     EXPECT_EQ(p().state.cursorX, 150);
-    EXPECT_EQ(p().state.workChanged, 1);
+    EXPECT_TRUE(p().state.workChanged);
     EXPECT_EQ(differences(withoutCursor(), withPainted(canvasView_, 31, 15, 15)), "");
 }
 
@@ -256,11 +256,11 @@ TEST_P(DialogsFromPaintMode, BringThePanelBackWithThePaintBanner) {
     open(GetParam().script);
     EXPECT_FALSE(runPaintMode(p()));
     const ModeState& s = p().state;
-    EXPECT_EQ(s.canvasHidden, 0);
-    EXPECT_EQ(s.noCanvasRedraw, 0);
-    EXPECT_EQ(s.operationCancelled, 0);
-    EXPECT_EQ(s.saveRequested, 0);
-    EXPECT_EQ(s.canvasRedrawOnly, 0);
+    EXPECT_FALSE(s.canvasHidden);
+    EXPECT_FALSE(s.noCanvasRedraw);
+    EXPECT_FALSE(s.operationCancelled);
+    EXPECT_FALSE(s.saveRequested);
+    EXPECT_FALSE(s.canvasRedrawOnly);
     EXPECT_EQ(s.cursorX, 150);
     EXPECT_EQ(differences(withoutCursor(), canvasView_), "");
 }

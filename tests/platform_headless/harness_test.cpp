@@ -8,16 +8,13 @@
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/wav_writer.h"
+#include "platform/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
 
 namespace qd {
 namespace {
-
-KeyString chr(int n) {
-    return KeyString(1, static_cast<char>(n));
-}
 
 struct Machine {
     explicit Machine(const char* script) : platform(parseScript(script)) {
@@ -51,7 +48,7 @@ TEST(Harness, KeysComeOnlyWhenTheProgramWaits) {
     EXPECT_EQ(m.pollUntilKey(true), "");
     // Two polls with nothing drawn between them: now it waits and the key is typed.
     EXPECT_EQ(m.keyboard.pollKey(), "");
-    EXPECT_EQ(m.keyboard.pollKey(), chr(27));
+    EXPECT_EQ(m.keyboard.pollKey(), keyChar(27));
 }
 
 TEST(Harness, AGroupIsTypedAheadOfTheProgram) {
@@ -59,7 +56,7 @@ TEST(Harness, AGroupIsTypedAheadOfTheProgram) {
     EXPECT_EQ(m.keyboard.waitKey(), 13);
     // The Esc is already in the buffer: a poll right after drawing finds it.
     m.screen.plot(1, 1, 3);
-    EXPECT_EQ(m.keyboard.pollKey(), chr(27));
+    EXPECT_EQ(m.keyboard.pollKey(), keyChar(27));
     m.screen.plot(1, 1, 4);
     EXPECT_EQ(m.keyboard.pollKey(), "");
 }
@@ -90,7 +87,7 @@ TEST(Harness, DuringMusicAKeyArrivesAtTheFirstKeyCheckAfterItsTime) {
         ++notes;
         key = m.keyboard.pollKey();
     }
-    EXPECT_EQ(key, chr(27));
+    EXPECT_EQ(key, keyChar(27));
     EXPECT_EQ(notes, 3);  // 0.25 s is too early, 0.375 s is the first check after 0.3 s
     EXPECT_DOUBLE_EQ(m.platform.nowSeconds(), 0.375);
 }

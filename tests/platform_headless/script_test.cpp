@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
+
 namespace qd {
 namespace {
-
-KeyString ext(int n) {
-    return KeyString{'\0', static_cast<char>(n)};
-}
-KeyString chr(int n) {
-    return KeyString(1, static_cast<char>(n));
-}
 
 // All keys of a script in order, with the group and wait structure flattened out.
 std::vector<KeyString> keysOf(const std::vector<ScriptStep>& steps) {
@@ -35,31 +30,37 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ScriptKeys,
     ::testing::Values(
         KeyCase{"<Esc> <Enter> <Space> <Backspace> <Tab>",
-                {chr(27), chr(13), chr(32), chr(8), chr(9)}},
-        KeyCase{"<Up><Down><Left><Right>", {ext(72), ext(80), ext(75), ext(77)}},
+                {keyChar(27), keyChar(13), keyChar(32), keyChar(8), keyChar(9)}},
+        KeyCase{"<Up><Down><Left><Right>",
+                {keyExtended(72), keyExtended(80), keyExtended(75), keyExtended(77)}},
         KeyCase{"<Home> <End> <PgUp> <PgDn> <Ins> <Del>",
-                {ext(71), ext(79), ext(73), ext(81), ext(82), ext(83)}},
-        KeyCase{"<F1> <F2> <F10>", {ext(59), ext(60), ext(68)}},
-        KeyCase{"<Ctrl+A> <Ctrl+Z> <ctrl+h> <Ctrl+[>", {chr(1), chr(26), chr(8), chr(27)}},
+                {keyExtended(71), keyExtended(79), keyExtended(73), keyExtended(81),
+                 keyExtended(82), keyExtended(83)}},
+        KeyCase{"<F1> <F2> <F10>", {keyExtended(59), keyExtended(60), keyExtended(68)}},
+        KeyCase{"<Ctrl+A> <Ctrl+Z> <ctrl+h> <Ctrl+[>",
+                {keyChar(1), keyChar(26), keyChar(8), keyChar(27)}},
         KeyCase{"<Ctrl+Left> <Ctrl+Right> <Ctrl+Home> <Ctrl+End> <Ctrl+PgUp> <Ctrl+PgDn>",
-                {ext(115), ext(116), ext(119), ext(117), ext(132), ext(118)}},
-        KeyCase{"<Alt+A> <Alt+Q> <Alt+M>", {ext(30), ext(16), ext(50)}},
-        KeyCase{"<KP0> <KP8>", {chr('0'), chr('8')}},
-        KeyCase{"<chr 180> <ext 72> <chr 1>", {chr(180), ext(72), chr(1)}},
-        KeyCase{"\"aB \\\"q\\\\\"", {chr('a'), chr('B'), chr(' '), chr('"'), chr('q'), chr('\\')}},
-        KeyCase{"# a comment <Esc>\n<Enter> # another\n", {chr(13)}}, KeyCase{"", {}}));
+                {keyExtended(115), keyExtended(116), keyExtended(119), keyExtended(117),
+                 keyExtended(132), keyExtended(118)}},
+        KeyCase{"<Alt+A> <Alt+Q> <Alt+M>", {keyExtended(30), keyExtended(16), keyExtended(50)}},
+        KeyCase{"<KP0> <KP8>", {keyChar('0'), keyChar('8')}},
+        KeyCase{"<chr 180> <ext 72> <chr 1>", {keyChar(180), keyExtended(72), keyChar(1)}},
+        KeyCase{
+            "\"aB \\\"q\\\\\"",
+            {keyChar('a'), keyChar('B'), keyChar(' '), keyChar('"'), keyChar('q'), keyChar('\\')}},
+        KeyCase{"# a comment <Esc>\n<Enter> # another\n", {keyChar(13)}}, KeyCase{"", {}}));
 
 TEST(Script, GroupsWaitsAndScreenshotsAreSteps) {
     const auto steps = parseScript("<Enter> [<Esc> \"ab\"] {wait 250} {png out.png} <Up>");
     ASSERT_EQ(steps.size(), 5u);
     EXPECT_FALSE(steps[0].group);
     EXPECT_TRUE(steps[1].group);
-    EXPECT_EQ(steps[1].keys, (std::vector<KeyString>{chr(27), chr('a'), chr('b')}));
+    EXPECT_EQ(steps[1].keys, (std::vector<KeyString>{keyChar(27), keyChar('a'), keyChar('b')}));
     EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Wait);
     EXPECT_EQ(steps[2].waitMs, 250);
     EXPECT_EQ(steps[3].kind, ScriptStep::Kind::Png);
     EXPECT_EQ(steps[3].file, "out.png");
-    EXPECT_EQ(steps[4].keys, std::vector<KeyString>{ext(72)});
+    EXPECT_EQ(steps[4].keys, std::vector<KeyString>{keyExtended(72)});
 }
 
 TEST(Script, MistakesNameTheirLine) {

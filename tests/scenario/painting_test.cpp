@@ -38,9 +38,9 @@ TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
         " <Ctrl+E>";                       // exhibit: the bare painting on view
     ScenarioRun run(std::string(kLeaveOpening) + toArea + session, dir.path());
     const Program& p = run.program;
-    EXPECT_EQ(p.state.topMode, 1);
+    EXPECT_EQ(p.state.topMode, TopMode::SelectArea);
     EXPECT_EQ(p.state.paintColor, 7);
-    EXPECT_EQ(p.state.workChanged, 1);
+    EXPECT_TRUE(p.state.workChanged);
 
     Screen expected = original;
     const int bx = 448, by = 5;
@@ -66,14 +66,14 @@ TEST(Painting, KeysTypedAheadOfTheFillAreDroppedAndEscClosesThePanelAtOnce) {
     ScenarioRun before(kLeaveOpening, dir.path());
     // Esc waiting when the fill starts: no cell is painted and Select Area Mode resumes.
     ScenarioRun escaped(std::string(kLeaveOpening) + " [<Enter> <Esc>]", dir.path());
-    EXPECT_EQ(escaped.program.state.topMode, 1);
-    EXPECT_EQ(escaped.program.state.canvasBuildAborted, 1);
+    EXPECT_EQ(escaped.program.state.topMode, TopMode::SelectArea);
+    EXPECT_TRUE(escaped.program.state.canvasBuildAborted);
     EXPECT_TRUE(sameScreen(escaped.program.screen, before.program.screen));
     // Other keys typed during the fill paint nothing: Paint Mode starts with an empty buffer.
     ScenarioRun typed(std::string(kLeaveOpening) + " [<Enter> <Space> <Space> <Ctrl+A>]",
                       dir.path());
-    EXPECT_EQ(typed.program.state.topMode, 2);
-    EXPECT_EQ(typed.program.state.workChanged, 0);
+    EXPECT_EQ(typed.program.state.topMode, TopMode::Paint);
+    EXPECT_FALSE(typed.program.state.workChanged);
     ScenarioRun back(std::string(kLeaveOpening) + " [<Enter> <Space> <Space>] <Ctrl+A>",
                      dir.path());
     EXPECT_TRUE(sameScreen(bare(back.program), bare(before.program)));

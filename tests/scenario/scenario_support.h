@@ -9,8 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "modes/program.h"
+#include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
+#include "program/program.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
 

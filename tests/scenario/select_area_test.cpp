@@ -77,7 +77,7 @@ TEST(SelectArea, MovesAreClampedAtEveryEdge) {
         ScenarioRun run(std::string(kLeaveOpening) + " " + c.keys, dir.path());
         EXPECT_EQ(run.program.state.boxX, c.boxX) << c.keys;
         EXPECT_EQ(run.program.state.boxY, c.boxY) << c.keys;
-        EXPECT_EQ(run.program.state.workChanged, 0) << c.keys;
+        EXPECT_FALSE(run.program.state.workChanged) << c.keys;
     }
 }
 
@@ -87,7 +87,7 @@ TEST(SelectArea, CutThenPasteRestoresTheAreaAndPasteElsewhereCopiesIt) {
     const Screen original = bare(before.program);
 
     ScenarioRun cut(std::string(kLeaveOpening) + " <Ctrl+C>", dir.path());
-    EXPECT_EQ(cut.program.state.workChanged, 1);
+    EXPECT_TRUE(cut.program.state.workChanged);
     Screen cutScreen = bare(cut.program);
     Screen expected = original;
     put(expected, 576, 0, cut.program.buffers.cutFill, RasterOp::Copy);
@@ -95,7 +95,7 @@ TEST(SelectArea, CutThenPasteRestoresTheAreaAndPasteElsewhereCopiesIt) {
 
     ScenarioRun pasted(std::string(kLeaveOpening) + " <Ctrl+C> <Ctrl+P>", dir.path());
     EXPECT_TRUE(sameScreen(bare(pasted.program), original));
-    EXPECT_EQ(pasted.program.state.workChanged, 1);
+    EXPECT_TRUE(pasted.program.state.workChanged);
 
     // Cut at (576,0), paste at (544,10) and (512,20): a regular pattern.
     ScenarioRun pattern(std::string(kLeaveOpening) +
@@ -135,7 +135,7 @@ TEST(SelectArea, ReverseTurnsEveryColourIntoItsOppositeAndTwiceRestores) {
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 640; ++x)
             ASSERT_EQ(reversed.readPixel(x, y), 15 - original.readPixel(x, y));
-    EXPECT_EQ(once.program.state.workChanged, 1);
+    EXPECT_TRUE(once.program.state.workChanged);
     // screenSave holds the reversed painting, without the box.
     Screen saved = original;
     put(saved, 0, 0, once.program.buffers.screenSave, RasterOp::Copy);
@@ -143,7 +143,7 @@ TEST(SelectArea, ReverseTurnsEveryColourIntoItsOppositeAndTwiceRestores) {
 
     ScenarioRun twice(std::string(kLeaveOpening) + " <Ctrl+R> <Ctrl+R>", dir.path());
     EXPECT_TRUE(sameScreen(bare(twice.program), original));
-    EXPECT_EQ(twice.program.state.workChanged, 1);
+    EXPECT_TRUE(twice.program.state.workChanged);
 }
 
 TEST(SelectArea, ExhibitShowsThePaintingWithoutTheBoxUntilAKey) {
@@ -183,8 +183,8 @@ TEST(SelectArea, NumLockDigitsShowTheWarningAndLeaveTheScreenAsItWas) {
 TEST(SelectArea, TheFirstVisitOpensTheMenuByItselfOnce) {
     TempDir dir;
     ScenarioRun run(kLeaveOpening, dir.path());
-    EXPECT_EQ(run.program.state.selectMenuShown, 1);
-    EXPECT_EQ(run.program.state.topMode, 1);
+    EXPECT_TRUE(run.program.state.selectMenuShown);
+    EXPECT_EQ(run.program.state.topMode, TopMode::SelectArea);
 }
 
 }  // namespace

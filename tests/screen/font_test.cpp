@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "platform/cp437.h"
 
 namespace qd {
 namespace {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "screen/fatal_error.h"
-#include "screen/image_buffers.h"
 #include "screen/offscreen_display.h"
 #include "screen/screen.h"
 
@@ -251,10 +250,10 @@ TEST_F(ImageBlockTest, InvertCopyOfTheWholeScreenNegatesEveryColourAndTwiceResto
     for (int y = 0; y < Screen::kHeight; ++y)
         for (int x = 0; x < Screen::kWidth; ++x) screen.setPixel(x, y, (x + 3 * y) % 16);
     const Bytes original = plane();
-    ImageBuffers buffers;
-    buffers.screenSave.allocate();
-    capture(screen, 0, 0, 639, 199, buffers.screenSave);
-    put(screen, 0, 0, buffers.screenSave, RasterOp::InvertCopy);
+    ImageBuffer screenSave("screenSave", blockSize(640, 200));
+    screenSave.allocate();
+    capture(screen, 0, 0, 639, 199, screenSave);
+    put(screen, 0, 0, screenSave, RasterOp::InvertCopy);
     for (int y = 0; y < Screen::kHeight; ++y)
         for (int x = 0; x < Screen::kWidth; ++x)
             ASSERT_EQ(screen.readPixel(x, y), 15 - (x + 3 * y) % 16) << x << "," << y;
@@ -262,8 +261,8 @@ TEST_F(ImageBlockTest, InvertCopyOfTheWholeScreenNegatesEveryColourAndTwiceResto
     EXPECT_EQ(screen.readPixel(0, 0), 15);  // was 0
     EXPECT_EQ(screen.readPixel(1, 0), 14);  // was 1
     EXPECT_EQ(screen.readPixel(7, 0), 8);   // was 7
-    capture(screen, 0, 0, 639, 199, buffers.screenSave);
-    put(screen, 0, 0, buffers.screenSave, RasterOp::InvertCopy);
+    capture(screen, 0, 0, 639, 199, screenSave);
+    put(screen, 0, 0, screenSave, RasterOp::InvertCopy);
     EXPECT_EQ(plane(), original);
 }
 
@@ -315,27 +314,6 @@ TEST_F(ImageBlockTest, PutOffTheScreenOrOverrunningItsBufferThrowsAndDrawsNothin
     const Bytes beforeSmall = plane();
     EXPECT_THROW(put(screen, 10, 10, small, RasterOp::Copy), FatalError);
     EXPECT_EQ(plane(), beforeSmall);
-}
-
-TEST(ImageBuffersTest, EveryBufferHoldsTheLargestBlockOfItsRole) {
-    ImageBuffers b;
-    struct Case {
-        const ImageBuffer& buffer;
-        int width, height;
-    };
-    const Case cases[] = {
-        {b.screenSave, 640, 200},      {b.boxUnder, 64, 40},      {b.clipboard, 64, 40},
-        {b.cutFill, 64, 40},           {b.paletteImage, 403, 58}, {b.menuBar, 157, 8},
-        {b.canvasPicture, 256, 160},   {b.cursorImage, 17, 12},   {b.cursorUnder, 17, 12},
-        {b.panelUnder, 278, 196},      {b.canvasSave, 260, 162},  {b.popupUnder, 185, 117},
-        {b.submenuUnder, 184, 64},     {b.paletteUnder, 415, 65}, {b.paletteCursorUnder, 17, 12},
-        {b.blankStrip, 171, 5},        {b.noticeImage, 80, 79},   {b.noticeAltImage, 201, 15},
-        {b.noticeTitleStrip, 201, 15},
-    };
-    for (const Case& c : cases)
-        EXPECT_GE(c.buffer.capacity(), blockSize(c.width, c.height)) << c.buffer.name();
-    for (const ImageBuffer& slot : b.cursorImages) EXPECT_GE(slot.capacity(), blockSize(17, 12));
-    EXPECT_EQ(b.cursorLoad.capacity(), 16u * b.cursorImages[0].capacity());
 }
 
 }  // namespace

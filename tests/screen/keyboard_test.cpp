@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "screen/music.h"
 #include "screen/offscreen_display.h"
 #include "screen/screen.h"

@@ -11,15 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
+
 namespace qd {
 namespace {
-
-KeyString ch(int code) {
-    return KeyString(1, static_cast<char>(code));
-}
-KeyString ext(int scanCode) {
-    return KeyString{'\0', static_cast<char>(scanCode)};
-}
 
 SDL_Event down(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
@@ -76,103 +71,107 @@ constexpr Uint16 kAlt = KMOD_LALT;
 // Each press comes as SDL sends it: the key event, then the text it types (if any).
 const Case kCases[] = {
     // Typed characters come from the text.
-    {"letter", {down(SDLK_a, SDL_SCANCODE_A), text("a"), up(SDLK_a, SDL_SCANCODE_A)}, {ch('a')}},
-    {"shifted letter", {down(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), text("A")}, {ch('A')}},
-    {"space", {down(SDLK_SPACE, SDL_SCANCODE_SPACE), text(" ")}, {ch(' ')}},
-    {"e acute", {text("\xC3\xA9")}, {ch(130)}},
-    {"sharp s", {text("\xC3\x9F")}, {ch(225)}},
+    {"letter",
+     {down(SDLK_a, SDL_SCANCODE_A), text("a"), up(SDLK_a, SDL_SCANCODE_A)},
+     {keyChar('a')}},
+    {"shifted letter", {down(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), text("A")}, {keyChar('A')}},
+    {"space", {down(SDLK_SPACE, SDL_SCANCODE_SPACE), text(" ")}, {keyChar(' ')}},
+    {"e acute", {text("\xC3\xA9")}, {keyChar(130)}},
+    {"sharp s", {text("\xC3\x9F")}, {keyChar(225)}},
     {"no code page form", {text("\xE2\x82\xAC")}, {}},
     {"dropped between kept",
      {text("x\xE2\x82\xAC"
            "y")},
-     {ch('x'), ch('y')}},
+     {keyChar('x'), keyChar('y')}},
 
     // Control keys.
-    {"enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {ch(13)}},
-    {"keypad enter", {down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kNum)}, {ch(13)}},
-    {"escape", {down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, {ch(27)}},
-    {"backspace", {down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, {ch(8)}},
-    {"tab", {down(SDLK_TAB, SDL_SCANCODE_TAB)}, {ch(9)}},
+    {"enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {keyChar(13)}},
+    {"keypad enter", {down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kNum)}, {keyChar(13)}},
+    {"escape", {down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, {keyChar(27)}},
+    {"backspace", {down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, {keyChar(8)}},
+    {"tab", {down(SDLK_TAB, SDL_SCANCODE_TAB)}, {keyChar(9)}},
 
     // Ctrl with letters, and the text of that press held back.
-    {"ctrl a", {down(SDLK_a, SDL_SCANCODE_A, kCtrl), text("a")}, {ch(1)}},
-    {"ctrl h", {down(SDLK_h, SDL_SCANCODE_H, kCtrl), text("h")}, {ch(8)}},
-    {"ctrl m", {down(SDLK_m, SDL_SCANCODE_M, KMOD_RCTRL)}, {ch(13)}},
-    {"ctrl z", {down(SDLK_z, SDL_SCANCODE_Z, kCtrl | KMOD_LSHIFT), text("Z")}, {ch(26)}},
+    {"ctrl a", {down(SDLK_a, SDL_SCANCODE_A, kCtrl), text("a")}, {keyChar(1)}},
+    {"ctrl h", {down(SDLK_h, SDL_SCANCODE_H, kCtrl), text("h")}, {keyChar(8)}},
+    {"ctrl m", {down(SDLK_m, SDL_SCANCODE_M, KMOD_RCTRL)}, {keyChar(13)}},
+    {"ctrl z", {down(SDLK_z, SDL_SCANCODE_Z, kCtrl | KMOD_LSHIFT), text("Z")}, {keyChar(26)}},
     {"ctrl bracket",
      {down(SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, kCtrl), text("[")},
-     {ch(27)}},
+     {keyChar(27)}},
     {"ctrl digit types nothing", {down(SDLK_1, SDL_SCANCODE_1, kCtrl), text("1")}, {}},
     {"hold-back ends with the press",
      {down(SDLK_a, SDL_SCANCODE_A, kCtrl), down(SDLK_b, SDL_SCANCODE_B), text("b")},
-     {ch(1), ch('b')}},
+     {keyChar(1), keyChar('b')}},
     {"ctrl letter of another script",
      {down(0x0444, SDL_SCANCODE_A, kCtrl), text("\xD1\x84")},
-     {ch(1)}},
+     {keyChar(1)}},
 
     // Extended keys.
-    {"up", {down(SDLK_UP, SDL_SCANCODE_UP)}, {ext(72)}},
-    {"down", {down(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {ext(80)}},
-    {"left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {ext(75)}},
-    {"right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {ext(77)}},
-    {"home", {down(SDLK_HOME, SDL_SCANCODE_HOME)}, {ext(71)}},
-    {"end", {down(SDLK_END, SDL_SCANCODE_END)}, {ext(79)}},
-    {"page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)}, {ext(73)}},
-    {"page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}, {ext(81)}},
-    {"insert", {down(SDLK_INSERT, SDL_SCANCODE_INSERT)}, {ext(82)}},
-    {"delete", {down(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {ext(83)}},
-    {"ctrl left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT, kCtrl)}, {ext(115)}},
-    {"ctrl right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_RCTRL)}, {ext(116)}},
-    {"ctrl home", {down(SDLK_HOME, SDL_SCANCODE_HOME, kCtrl)}, {ext(119)}},
-    {"ctrl end", {down(SDLK_END, SDL_SCANCODE_END, kCtrl)}, {ext(117)}},
-    {"ctrl page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, kCtrl)}, {ext(132)}},
-    {"ctrl page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, kCtrl)}, {ext(118)}},
-    {"f1", {down(SDLK_F1, SDL_SCANCODE_F1)}, {ext(59)}},
-    {"f2", {down(SDLK_F2, SDL_SCANCODE_F2)}, {ext(60)}},
-    {"f10", {down(SDLK_F10, SDL_SCANCODE_F10)}, {ext(68)}},
-    {"shift f1 is still f1", {down(SDLK_F1, SDL_SCANCODE_F1, KMOD_LSHIFT)}, {ext(59)}},
+    {"up", {down(SDLK_UP, SDL_SCANCODE_UP)}, {keyExtended(72)}},
+    {"down", {down(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {keyExtended(80)}},
+    {"left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {keyExtended(75)}},
+    {"right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {keyExtended(77)}},
+    {"home", {down(SDLK_HOME, SDL_SCANCODE_HOME)}, {keyExtended(71)}},
+    {"end", {down(SDLK_END, SDL_SCANCODE_END)}, {keyExtended(79)}},
+    {"page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)}, {keyExtended(73)}},
+    {"page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}, {keyExtended(81)}},
+    {"insert", {down(SDLK_INSERT, SDL_SCANCODE_INSERT)}, {keyExtended(82)}},
+    {"delete", {down(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {keyExtended(83)}},
+    {"ctrl left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT, kCtrl)}, {keyExtended(115)}},
+    {"ctrl right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_RCTRL)}, {keyExtended(116)}},
+    {"ctrl home", {down(SDLK_HOME, SDL_SCANCODE_HOME, kCtrl)}, {keyExtended(119)}},
+    {"ctrl end", {down(SDLK_END, SDL_SCANCODE_END, kCtrl)}, {keyExtended(117)}},
+    {"ctrl page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, kCtrl)}, {keyExtended(132)}},
+    {"ctrl page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, kCtrl)}, {keyExtended(118)}},
+    {"f1", {down(SDLK_F1, SDL_SCANCODE_F1)}, {keyExtended(59)}},
+    {"f2", {down(SDLK_F2, SDL_SCANCODE_F2)}, {keyExtended(60)}},
+    {"f10", {down(SDLK_F10, SDL_SCANCODE_F10)}, {keyExtended(68)}},
+    {"shift f1 is still f1", {down(SDLK_F1, SDL_SCANCODE_F1, KMOD_LSHIFT)}, {keyExtended(59)}},
 
     // Alt with letters.
-    {"alt q", {down(SDLK_q, SDL_SCANCODE_Q, kAlt), text("q")}, {ext(16)}},
-    {"alt a", {down(SDLK_a, SDL_SCANCODE_A, kAlt)}, {ext(30)}},
-    {"alt m", {down(SDLK_m, SDL_SCANCODE_M, kAlt | KMOD_LSHIFT), text("M")}, {ext(50)}},
-    {"alt z", {down(SDLK_z, SDL_SCANCODE_Z, kAlt)}, {ext(44)}},
+    {"alt q", {down(SDLK_q, SDL_SCANCODE_Q, kAlt), text("q")}, {keyExtended(16)}},
+    {"alt a", {down(SDLK_a, SDL_SCANCODE_A, kAlt)}, {keyExtended(30)}},
+    {"alt m", {down(SDLK_m, SDL_SCANCODE_M, kAlt | KMOD_LSHIFT), text("M")}, {keyExtended(50)}},
+    {"alt z", {down(SDLK_z, SDL_SCANCODE_Z, kAlt)}, {keyExtended(44)}},
     {"alt digit types nothing", {down(SDLK_1, SDL_SCANCODE_1, kAlt), text("1")}, {}},
-    {"right alt letter", {down(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), text("s")}, {ext(31)}},
+    {"right alt letter", {down(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), text("s")}, {keyExtended(31)}},
     {"right alt letter, no text",
      {down(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), up(SDLK_s, SDL_SCANCODE_S, KMOD_RALT)},
-     {ext(31)}},
-    {"right alt as altgr", {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@")}, {ch('@')}},
-    {"right alt digit as altgr", {down(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), text("{")}, {ch('{')}},
+     {keyExtended(31)}},
+    {"right alt as altgr", {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@")}, {keyChar('@')}},
+    {"right alt digit as altgr",
+     {down(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), text("{")},
+     {keyChar('{')}},
     {"alt enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt)}, {}, true},
     {"alt keypad enter", {down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT | kNum)}, {}, true},
 
     // The keypad with NumLock on: digits, exactly once.
-    {"num 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum), text("8")}, {ch('8')}},
-    {"num 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0, kNum), text("0")}, {ch('0')}},
-    {"num 5", {down(SDLK_KP_5, SDL_SCANCODE_KP_5, kNum), text("5")}, {ch('5')}},
-    {"num point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, kNum), text(".")}, {ch('.')}},
-    {"num plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, kNum), text("+")}, {ch('+')}},
-    {"num minus", {down(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, kNum), text("-")}, {ch('-')}},
+    {"num 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum), text("8")}, {keyChar('8')}},
+    {"num 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0, kNum), text("0")}, {keyChar('0')}},
+    {"num 5", {down(SDLK_KP_5, SDL_SCANCODE_KP_5, kNum), text("5")}, {keyChar('5')}},
+    {"num point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, kNum), text(".")}, {keyChar('.')}},
+    {"num plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, kNum), text("+")}, {keyChar('+')}},
+    {"num minus", {down(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, kNum), text("-")}, {keyChar('-')}},
     {"shift turns numlock round",
      {down(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum | KMOD_LSHIFT)},
-     {ext(72)}},
+     {keyExtended(72)}},
 
     // The keypad with NumLock off: cursor keys, no digits.
-    {"pad 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), text("8")}, {ext(72)}},
-    {"pad 2", {down(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {ext(80)}},
-    {"pad 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {ext(75)}},
-    {"pad 6", {down(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {ext(77)}},
-    {"pad 7", {down(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {ext(71)}},
-    {"pad 1", {down(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {ext(79)}},
-    {"pad 9", {down(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {ext(73)}},
-    {"pad 3", {down(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {ext(81)}},
-    {"pad 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {ext(82)}},
-    {"pad point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), text(".")}, {ext(83)}},
+    {"pad 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), text("8")}, {keyExtended(72)}},
+    {"pad 2", {down(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {keyExtended(80)}},
+    {"pad 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {keyExtended(75)}},
+    {"pad 6", {down(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {keyExtended(77)}},
+    {"pad 7", {down(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {keyExtended(71)}},
+    {"pad 1", {down(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {keyExtended(79)}},
+    {"pad 9", {down(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {keyExtended(73)}},
+    {"pad 3", {down(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {keyExtended(81)}},
+    {"pad 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {keyExtended(82)}},
+    {"pad point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), text(".")}, {keyExtended(83)}},
     {"pad 5", {down(SDLK_KP_5, SDL_SCANCODE_KP_5), text("5")}, {}},
-    {"pad ctrl 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4, kCtrl)}, {ext(115)}},
-    {"pad plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), text("+")}, {ch('+')}},
-    {"pad key known by its code only", {down(SDLK_KP_6, SDL_SCANCODE_UNKNOWN)}, {ext(77)}},
+    {"pad ctrl 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4, kCtrl)}, {keyExtended(115)}},
+    {"pad plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), text("+")}, {keyChar('+')}},
+    {"pad key known by its code only", {down(SDLK_KP_6, SDL_SCANCODE_UNKNOWN)}, {keyExtended(77)}},
 
     // Nothing.
     {"modifiers alone",
@@ -234,7 +233,7 @@ TEST(KeyMapping, EveryLetterWithCtrlIsItsControlCode) {
     for (int i = 0; i < 26; ++i) {
         const auto out = mapping.translate(
             down(SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), KMOD_RCTRL));
-        EXPECT_EQ(show(out.keys), show({ch(i + 1)})) << char('a' + i);
+        EXPECT_EQ(show(out.keys), show({keyChar(i + 1)})) << char('a' + i);
     }
 }
 

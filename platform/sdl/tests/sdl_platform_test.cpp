@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/sdl/frame_layout.h"
 
 namespace qd {
@@ -176,15 +177,14 @@ TEST_F(SdlPlatformTest, HandsOverKeysAndTextAsKeyStrings) {
     pushText("\xC3\xA9");
     pushKey(SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
     platform.collect(kPoll, sink);
-    const std::vector<KeyString> expected = {KeyString{'\0', 72}, KeyString(1, char(130)),
-                                             KeyString{'\0', 59}};
+    const std::vector<KeyString> expected = {keyExtended(72), keyChar(130), keyExtended(59)};
     EXPECT_EQ(sink.keys, expected);
 }
 
 TEST_F(SdlPlatformTest, BlockingCollectReturnsOnceAKeyHasCome) {
     pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
     platform.collect(kBlocking, sink);
-    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 27)});
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(27)});
 }
 
 TEST_F(SdlPlatformTest, BlockingCollectDoesNotWaitWhenTheBufferHoldsKeys) {
@@ -230,7 +230,7 @@ TEST_F(SdlPlatformTest, KeysTypedDuringMusicComeWithTheNextCollect) {
     // The key press went into the platform's own queue, not back onto SDL's.
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
     platform.collect(kPoll, sink);
-    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 1)});
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(1)});
 }
 
 TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {

@@ -9,18 +9,13 @@ namespace qd {
 
 enum class BannerMode { Paint, SelectColor, Drag, LineFill };
 
-// Code that F1 delivers, and the codes the menus hand back for items without a key of their own.
-constexpr int kMenuKey = 180;
-constexpr int kSaveFileCode = 181;
-constexpr int kLoadFileCode = 182;
-constexpr int kNewCode = 183;
-constexpr int kSaveFileAsCode = 184;
-constexpr int kHelpCode = 185;
+// Which of the two top-level modes runs; dialogs read it to know which overlay to take off.
+enum class TopMode { SelectArea = 1, Paint = 2 };
 
 struct ModeState {
-    int boxX = 576;   // Magic Box, 0..576
-    int boxY = 0;     // 0..160
-    int topMode = 1;  // 1 Select Area Mode, 2 Paint Mode
+    int boxX = 576;  // Magic Box, 0..576
+    int boxY = 0;    // 0..160
+    TopMode topMode = TopMode::SelectArea;
     int canvasX = 368;
     int paintColor = 15;
     int cursorX = 0;
@@ -42,20 +37,20 @@ struct ModeState {
     int markerTop = 0;
     int markerRight = 0;
     int markerBottom = 0;
-    int workChanged = 0;
+    bool workChanged = false;
     std::string fileName;
     KeyString key;
-    int selectMenuShown = 0;
-    int saveRequested = 0;
-    int canvasBuildAborted = 0;
-    int canvasHidden = 0;
-    int noCanvasRedraw = 0;
-    int boxAlreadyHidden = 0;
-    int namingBeforeSave = 0;
-    int operationCancelled = 0;
-    int canvasRedrawOnly = 0;
-    int exitInProgress = 0;
-    int screenSaveHeld = 0;
+    bool selectMenuShown = false;
+    bool saveRequested = false;
+    bool canvasBuildAborted = false;
+    bool canvasHidden = false;
+    bool noCanvasRedraw = false;
+    bool boxAlreadyHidden = false;
+    bool namingBeforeSave = false;
+    bool operationCancelled = false;
+    bool canvasRedrawOnly = false;
+    bool exitInProgress = false;
+    bool screenSaveHeld = false;
 };
 
 }  // namespace qd

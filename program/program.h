@@ -2,11 +2,13 @@
 #pragma once
 
 #include <filesystem>
-#include <iostream>
+#include <iosfwd>
+#include <memory>
 
-#include "modes/mode_state.h"
 #include "platform/platform.h"
-#include "screen/image_buffers.h"
+#include "program/image_buffers.h"
+#include "program/mode_overlay.h"
+#include "program/mode_state.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
@@ -14,19 +16,19 @@
 namespace qd {
 
 struct Program {
-    Program(Platform& platform, std::filesystem::path directory, std::ostream& out = std::cout,
-            std::ostream& errors = std::cerr)
-        : platform(platform),
-          screen(platform.display()),
-          music(platform.tones()),
-          keyboard(platform.keys(), screen, music),
-          directory(std::move(directory)),
-          out(out),
-          errors(errors) {
-        platform.display().attach(screen);
-    }
+    // The terminal the program was started from takes the video message and the messages about
+    // unusable files.
+    Program(Platform& platform, std::filesystem::path directory);
+    Program(Platform& platform, std::filesystem::path directory, std::ostream& out,
+            std::ostream& errors);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+    ~Program();
+
+    // What the dialogs may ask of the painting modes; the modes attach it when the run starts.
+    // Asking before that is a programming error (FatalError).
+    ModeOverlay& modeOverlay();
+    void attachModeOverlay(std::unique_ptr<ModeOverlay> overlay);
 
     Platform& platform;
     Screen screen;
@@ -40,9 +42,9 @@ struct Program {
     std::ostream& out;
     // Where messages about unusable files go.
     std::ostream& errors;
-};
 
-// Runs the program from start-up; it ends only by throwing ProgramExit.
-[[noreturn]] void runProgram(Program& p);
+private:
+    std::unique_ptr<ModeOverlay> modeOverlay_;
+};
 
 }  // namespace qd

@@ -1,0 +1,32 @@
+#include "program/key_wait.h"
+
+#include <string>
+
+#include "platform/key_codes.h"
+#include "program/program.h"
+
+namespace qd {
+
+KeyString pollUntilKey(Program& p) {
+    KeyString key;
+    while (key.empty()) key = p.keyboard.pollKey();
+    return key;
+}
+
+int waitForKeyIn(Program& p, std::string_view accepted) {
+    for (;;) {
+        const int code = p.keyboard.waitKey();
+        if (code != 0 && accepted.find(static_cast<char>(code)) != std::string_view::npos)
+            return code;
+    }
+}
+
+Answer waitForYesNo(Program& p, bool escCancels) {
+    std::string accepted = "YNyn";
+    if (escCancels) accepted += static_cast<char>(kEsc);
+    const int code = waitForKeyIn(p, accepted);
+    if (code == kEsc) return Answer::Cancel;
+    return code == 'Y' || code == 'y' ? Answer::Yes : Answer::No;
+}
+
+}  // namespace qd

@@ -1,0 +1,25 @@
+// Waiting for keys the way the modes and prompts do: polling until a keystroke arrives, and
+// waiting for one key out of a set while every other key is read and ignored.
+#pragma once
+
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace qd {
+
+struct Program;
+
+// Polls the keyboard until a keystroke arrives; there is no delay between polls.
+KeyString pollUntilKey(Program& p);
+
+// Single-key waits until a key whose character is one of accepted arrives, and returns that
+// character. Keys without a character of their own (arrows, function keys) are never accepted.
+int waitForKeyIn(Program& p, std::string_view accepted);
+
+enum class Answer { Yes, No, Cancel };
+
+// Waits for "Y", "N", "y" or "n", and for Esc too when escCancels (then Answer::Cancel).
+Answer waitForYesNo(Program& p, bool escCancels);
+
+}  // namespace qd

@@ -1,0 +1,54 @@
+// Waiting for one key out of a set: every other key is read and ignored.
+#include "program/key_wait.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/program/program_test_support.h"
+
+namespace qd::test {
+namespace {
+
+struct AnswerCase {
+    const char* name;
+    const char* script;
+    bool escCancels;
+    Answer expected;
+};
+
+class YesNo : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(YesNo, TakesTheFirstAcceptedKeyAndNothingAfterIt) {
+    // The key after the answer stays in the script for whoever reads next.
+    HeadlessProgram h(std::string(GetParam().script) + " \"q\"");
+    EXPECT_EQ(waitForYesNo(h.program, GetParam().escCancels), GetParam().expected);
+    EXPECT_EQ(h.program.keyboard.waitKey(), 'q');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, YesNo,
+    ::testing::Values(
+        AnswerCase{"UpperY", "\"Y\"", true, Answer::Yes},
+        AnswerCase{"LowerY", "\"y\"", false, Answer::Yes},
+        AnswerCase{"UpperN", "\"N\"", true, Answer::No},
+        AnswerCase{"LowerN", "\"n\"", false, Answer::No},
+        AnswerCase{"EscCancels", "<Esc>", true, Answer::Cancel},
+        AnswerCase{"EscIgnoredWhenNotAccepted", "<Esc> \"n\"", false, Answer::No},
+        AnswerCase{"OtherKeysIgnored", "<Enter> <Up> <F2> \"x\" <Space> \"Y\"", true, Answer::Yes},
+        AnswerCase{"ExtendedKeysAreNeverAnAnswer", "<Alt+Y> <Alt+N> \"N\"", true, Answer::No}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+TEST(WaitForKeyIn, ReturnsTheCharacterOfTheAcceptedKey) {
+    HeadlessProgram h("\"a\" <Down> \"3\" \"b\"");
+    EXPECT_EQ(waitForKeyIn(h.program, "123"), '3');
+    EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
+}
+
+TEST(PollUntilKey, ReturnsTheWholeKeyString) {
+    HeadlessProgram h("<Ctrl+Left>");
+    EXPECT_EQ(pollUntilKey(h.program), std::string({'\0', static_cast<char>(115)}));
+}
+
+}  // namespace
+}  // namespace qd::test
