@@ -1,6 +1,7 @@
 // Loading a resource image: the current directory first, the built-in copy otherwise.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,6 +19,11 @@ struct ResourceShape {
 };
 
 ResourceShape resourceShape(const std::string& fileName);
+
+// Takes the resource from the bytes of a block file when they hold blocks of its shape; otherwise
+// returns the sentence why not and leaves the buffer as it was. "" when it was taken.
+std::string takeResourceBytes(const std::string& fileName, const unsigned char* bytes,
+                              std::size_t size, ImageBuffer& buffer);
 
 // Reads the file from the directory when it is there; a file that is there but unusable is named
 // on the error stream and the built-in copy is used instead.

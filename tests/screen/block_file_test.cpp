@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,9 +19,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/failing_file_ops.h"
 #include "screen/image_block.h"
+#include "temp_folder.h"
 
 namespace qd {
 namespace {
@@ -77,20 +82,8 @@ std::set<std::string> listing(const fs::path& dir) {
 
 class BlockFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        dir = fs::temp_directory_path() /
-              ("qd_block_file_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path dir;
+    TempFolder folder{"block_file"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(BlockFileTest, APaintingFileIsTheHeaderThenTheWholeScreenBlock) {
@@ -157,7 +150,7 @@ TEST_F(BlockFileTest, UnusableFilesAreRefusedWithoutTouchingTheBuffer) {
     const Bytes data = randomBytes(1285, 4);
     const Case cases[] = {
         {"missing", std::nullopt, BlockFileStatus::Missing},
-        {"empty", Bytes{}, BlockFileStatus::Short},
+        {"empty", Bytes{}, BlockFileStatus::Empty},
         {"half a header", Bytes{0xFD, 0x00, 0xA0}, BlockFileStatus::Short},
         {"data cut short", fileOf(0xFD, 0, 0, 1284, Bytes(data.begin(), data.begin() + 1000)),
          BlockFileStatus::Short},
@@ -181,13 +174,73 @@ TEST_F(BlockFileTest, UnusableFilesAreRefusedWithoutTouchingTheBuffer) {
         EXPECT_NE(message.find("C2.QD"), std::string::npos) << message;
         messages.insert(message);
     }
-    // Missing, short and too large each say something different.
-    EXPECT_EQ(messages.size(), 3u);
+    // Each case says something of its own.
+    EXPECT_EQ(messages.size(), 6u);
+}
 
-    // A directory of that name cannot be read as a file.
-    fs::create_directory(dir / "C4.QD");
-    ImageBuffer canvasPicture("canvasPicture", 20484);
-    EXPECT_EQ(readBlockFile(dir / "C4.QD", canvasPicture).status, BlockFileStatus::Unreadable);
+// The sentences give the file's own size, not the length its header claims.
+TEST_F(BlockFileTest, TheMessagesGiveTheRealSize) {
+    const struct {
+        Bytes file;
+        const char* says;
+    } cases[] = {
+        {Bytes{}, "C2.QD is empty."},
+        {Bytes{0xFD, 0x00, 0xA0}, "C2.QD is only 3 bytes long"},
+        {fileOf(0xFD, 0, 0, 1284, Bytes(1000, 1)),
+         "C2.QD is 1,007 bytes long, shorter than the 1,291 its header says"},
+        {fileOf(0xFD, 0, 0, 65535, Bytes(20, 1)),
+         "C2.QD is 27 bytes long and its header declares 65,535 bytes of image, more than the "
+         "1,284 its image may have."},
+    };
+    for (const auto& c : cases) {
+        writeAll(dir / "C2.QD", c.file);
+        ImageBuffer cutFill("cutFill", 1284);
+        const std::string message = describe(readBlockFile(dir / "C2.QD", cutFill), dir / "C2.QD");
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+}
+
+// Only ordinary files are read: a pipe would hold the program up for ever in open(), so it is
+// refused without waiting, like a folder; links to nowhere and loops of links are told apart
+// from a file that is not there.
+TEST_F(BlockFileTest, OnlyOrdinaryFilesAreReadAndBrokenLinksAreNamed) {
+    ASSERT_EQ(::mkfifo((dir / "PIPE.QD").c_str(), 0600), 0);
+    fs::create_directory(dir / "FOLDER.QD");
+    fs::create_symlink("NOWHERE.QD", dir / "DANGLING.QD");
+    fs::create_symlink("LOOP2.QD", dir / "LOOP1.QD");
+    fs::create_symlink("LOOP1.QD", dir / "LOOP2.QD");
+    writeAll(dir / "REAL.QD", fileOf(0xFD, 0, 0, 4, Bytes{8, 0, 1, 0}));
+    fs::create_symlink("REAL.QD", dir / "LINK.QD");
+    const struct {
+        const char* name;
+        BlockFileStatus status;
+        const char* says;
+    } cases[] = {
+        {"PIPE.QD", BlockFileStatus::NotAFile, "PIPE.QD is a pipe, not an image file."},
+        {"FOLDER.QD", BlockFileStatus::NotAFile, "FOLDER.QD is a folder, not an image file."},
+        {"DANGLING.QD", BlockFileStatus::DanglingLink, "DANGLING.QD is a symbolic link to a file"},
+        {"LOOP1.QD", BlockFileStatus::LinkLoop, "LOOP1.QD is a symbolic link that leads round"},
+        {"LINK.QD", BlockFileStatus::Ok, "LINK.QD was read."},
+        {"GONE.QD", BlockFileStatus::Missing, "GONE.QD is not there."},
+    };
+    for (const auto& c : cases) {
+        ImageBuffer menuBar("menuBar", 644);
+        const BlockFileResult result = readBlockFile(dir / c.name, menuBar);
+        EXPECT_EQ(result.status, c.status) << c.name;
+        EXPECT_NE(describe(result, dir / c.name).find(c.says), std::string::npos)
+            << describe(result, dir / c.name);
+    }
+}
+
+TEST_F(BlockFileTest, AFileThatMayNotBeReadSaysWhy) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as the superuser, who may read anything";
+    writeAll(dir / "C2.QD", fileOf(0xFD, 0, 0, 4, Bytes{8, 0, 1, 0}));
+    fs::permissions(dir / "C2.QD", fs::perms::none);
+    ImageBuffer cutFill("cutFill", 1284);
+    const BlockFileResult result = readBlockFile(dir / "C2.QD", cutFill);
+    EXPECT_EQ(result.status, BlockFileStatus::Unreadable);
+    EXPECT_EQ(describe(result, dir / "C2.QD"),
+              std::string("C2.QD cannot be read: ") + std::strerror(EACCES) + ".");
 }
 
 TEST_F(BlockFileTest, TheSameBytesReadFromMemoryGiveTheSameResults) {
@@ -276,6 +329,53 @@ TEST_F(BlockFileTest, AWriteCutOffPartWayKeepsTheOldFile) {
     EXPECT_NE(error.find("PICTURE.QD1"), std::string::npos) << error;
     EXPECT_EQ(readAll(dir / "PICTURE.QD1"), old);
     EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+}
+
+// The failure of any step of the write is reported with the file's name and the reason, and the
+// old painting stays as it was.
+TEST_F(BlockFileTest, AFailingStepIsReportedWithItsReason) {
+    ImageBuffer screenSave("screenSave", 64004);
+    std::string error;
+    fillBuffer(screenSave, randomBytes(64004, 15));
+    ASSERT_TRUE(writeBlockFile(dir / "PICTURE.QD1", screenSave, 64004, error)) << error;
+    const Bytes old = readAll(dir / "PICTURE.QD1");
+    fillBuffer(screenSave, randomBytes(64004, 16));
+    for (const auto& [step, reason] :
+         {std::pair{FileStep::Create, EROFS}, std::pair{FileStep::Write, ENOSPC},
+          std::pair{FileStep::Close, EIO}, std::pair{FileStep::SyncFolder, EIO}}) {
+        FailingFileOps ops(step, 1, reason);
+        error.clear();
+        EXPECT_FALSE(writeBlockFile(dir / "PICTURE.QD1", screenSave, 64004, error, ops));
+        EXPECT_EQ(error, std::string("Cannot write PICTURE.QD1: ") + std::strerror(reason) + ".");
+        EXPECT_EQ(readAll(dir / "PICTURE.QD1"), old) << fileStepName(step);
+        EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"}) << fileStepName(step);
+    }
+}
+
+// A link planted where a careless writer would put its temporary file is never written through,
+// and a painting that is itself a link stays one, with the file it leads to replaced and its
+// permission bits kept.
+TEST_F(BlockFileTest, LinksAreNeitherWrittenThroughNorBroken) {
+    ImageBuffer screenSave("screenSave", 64004);
+    const Bytes data = randomBytes(64004, 17);
+    fillBuffer(screenSave, data);
+    writeAll(dir / "victim", Bytes{1, 2, 3});
+    fs::create_symlink(dir / "victim", dir / ".PICTURE.QD1.tmp");
+    std::string error;
+    ASSERT_TRUE(writeBlockFile(dir / "PICTURE.QD1", screenSave, 64004, error)) << error;
+    EXPECT_EQ(readAll(dir / "victim"), (Bytes{1, 2, 3}));
+    EXPECT_FALSE(fs::is_symlink(dir / "PICTURE.QD1"));
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), readAll(dir / "PICTURE.QD1").begin() + 7));
+
+    fs::create_directory(dir / "work");
+    writeAll(dir / "work" / "REAL.QD1", Bytes(64011, 9));
+    fs::permissions(dir / "work" / "REAL.QD1", static_cast<fs::perms>(0660));
+    fs::create_symlink("work/REAL.QD1", dir / "LINKED.QD1");
+    ASSERT_TRUE(writeBlockFile(dir / "LINKED.QD1", screenSave, 64004, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "LINKED.QD1"));
+    EXPECT_EQ(readAll(dir / "work" / "REAL.QD1"), readAll(dir / "PICTURE.QD1"));
+    EXPECT_EQ(fs::status(dir / "work" / "REAL.QD1").permissions(), static_cast<fs::perms>(0660));
+    EXPECT_EQ(listing(dir / "work"), std::set<std::string>{"REAL.QD1"});
 }
 
 TEST_F(BlockFileTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
