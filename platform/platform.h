@@ -1,4 +1,5 @@
-// The machine under the program: display, keyboard, tone generator and clock.
+// The machine under the program: display, keyboard and tone generator. The program never asks
+// the time: it waits by polling the keyboard and by letting the music play.
 // Two implementations exist: platform/sdl (a real window) and platform/headless (a key script).
 #pragma once
 
@@ -74,19 +75,12 @@ public:
     virtual void waitUntilPlayed() = 0;
 };
 
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual double nowSeconds() = 0;
-};
-
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual Display& display() = 0;
     virtual KeySource& keys() = 0;
     virtual ToneGenerator& tones() = 0;
-    virtual Clock& clock() = 0;
 };
 
 // The end of the program, carrying its exit status. Thrown by the exit screens, the video

@@ -12,11 +12,7 @@
 
 namespace qd {
 
-class HeadlessPlatform : public Platform,
-                         public Display,
-                         public KeySource,
-                         public ToneGenerator,
-                         public Clock {
+class HeadlessPlatform : public Platform, public Display, public KeySource, public ToneGenerator {
 public:
     explicit HeadlessPlatform(std::vector<ScriptStep> script, bool graphics = true);
 
@@ -24,7 +20,6 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
-    Clock& clock() override { return *this; }
 
     // Display
     bool graphicsAvailable() override { return graphics_; }
@@ -38,8 +33,8 @@ public:
     void queue(const Tone& tone) override;
     void waitUntilPlayed() override;
 
-    // Clock
-    double nowSeconds() override { return now_; }
+    // The virtual clock: only music and {wait} move it.
+    double nowSeconds() const { return now_; }
 
     // Everything played so far, 44,100 mono 16-bit samples.
     const std::vector<std::int16_t>& samples() const { return samples_; }

@@ -22,14 +22,10 @@ constexpr int kMusicPollMs = 5;
 constexpr int kIdlePollMs = 10;
 constexpr int kBlockingPollMs = 100;
 // How long the sound card may lag behind the clock before its queue is given up on.
-constexpr double kStalledSoundMs = 2000;
+constexpr double kStalledSoundSeconds = 2;
 
 // The sound format SDL_OpenAudioDevice reads and fills in.
 using SoundFormat = SDL_AudioSpec;
-
-double ticksMs() {
-    return static_cast<double>(SDL_GetTicks64());
-}
 
 int refreshIntervalOf(SDL_Window* window) {
     SDL_DisplayMode mode;
@@ -293,9 +289,9 @@ void SdlPlatform::queue(const Tone& tone) {
     if (samples_.empty()) return;
     // The music runs on the clock as well: a sound card takes its data a buffer or two ahead of
     // the ear, and without one the tones must still take their time.
-    const double now = ticksMs();
-    if (soundEndMs_ < now) soundEndMs_ = now;
-    soundEndMs_ += static_cast<double>(samples_.size()) * 1000.0 / kSampleRate;
+    const double now = nowSeconds();
+    if (soundEndSeconds_ < now) soundEndSeconds_ = now;
+    soundEndSeconds_ += static_cast<double>(samples_.size()) / kSampleRate;
     if (openAudio())
         SDL_QueueAudio(audioDevice_, samples_.data(),
                        static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
@@ -303,7 +299,8 @@ void SdlPlatform::queue(const Tone& tone) {
 
 void SdlPlatform::waitUntilPlayed() {
     for (;;) {
-        const double leftMs = soundEndMs_ - ticksMs();
+        const double leftSeconds = soundEndSeconds_ - nowSeconds();
+        const double leftMs = 1000 * leftSeconds;
         int sleepMs = kMusicPollMs;
         bool playing = false;
         if (leftMs > 0) {
@@ -312,7 +309,7 @@ void SdlPlatform::waitUntilPlayed() {
         }
         if (audioUp_ && SDL_GetQueuedAudioSize(audioDevice_) > 0) {
             if (SDL_GetAudioDeviceStatus(audioDevice_) != SDL_AUDIO_PLAYING ||
-                leftMs < -kStalledSoundMs) {
+                leftSeconds < -kStalledSoundSeconds) {
                 // The sound card stopped taking data (unplugged, say): drop what is left.
                 SDL_ClearQueuedAudio(audioDevice_);
             } else {
@@ -327,9 +324,7 @@ void SdlPlatform::waitUntilPlayed() {
     }
 }
 
-// ---- Clock ----
-
-double SdlPlatform::nowSeconds() {
+double SdlPlatform::nowSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) /
            static_cast<double>(SDL_GetPerformanceFrequency());
 }

@@ -20,11 +20,7 @@ union SDL_Event;
 
 namespace qd {
 
-class SdlPlatform final : public Platform,
-                          public Display,
-                          public KeySource,
-                          public ToneGenerator,
-                          public Clock {
+class SdlPlatform final : public Platform, public Display, public KeySource, public ToneGenerator {
 public:
     static constexpr int kDefaultWindowWidth = 960;
     static constexpr int kDefaultWindowHeight = 720;
@@ -41,7 +37,6 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
-    Clock& clock() override { return *this; }
 
     // Display
     bool graphicsAvailable() override;
@@ -54,8 +49,9 @@ public:
     void queue(const Tone& tone) override;
     void waitUntilPlayed() override;
 
-    // Clock
-    double nowSeconds() override;
+    // Seconds since the platform was made, from the performance counter; the music keeps time
+    // by it.
+    double nowSeconds() const;
 
     // The window, once graphicsAvailable() has opened it.
     SDL_Window* window() const { return window_; }
@@ -105,8 +101,8 @@ private:
     std::uint32_t audioDevice_ = 0;  // an SDL_AudioDeviceID
     SquareWave wave_{kToneAmplitude};
     std::vector<std::int16_t> samples_;
-    // When the tones queued so far finish, by the clock (SDL_GetTicks64 milliseconds).
-    double soundEndMs_ = 0;
+    // When the tones queued so far finish, by nowSeconds().
+    double soundEndSeconds_ = 0;
 
     std::uint64_t clockStart_ = 0;
 };
