@@ -1,5 +1,8 @@
 # Quick start: `make run` starts the program in its window, `make test` runs every test.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The builds run make inside make; their "Entering directory" lines say nothing here.
+MAKEFLAGS += --no-print-directory
+SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
 EXE := $(BUILD)/quilla-dotwork
@@ -25,17 +28,22 @@ run: build
 	@[ -f paintings/EYES.QD1 ] || cp $(BUILD)/resources/EYES.QD1 paintings/
 	@cd paintings && ../$(EXE)
 
+# ctest prints a line when a test starts and one when it passes; the summary keeps the rest: the
+# failures with their output, the skipped tests and the totals.
+CTEST_SUMMARY := grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$'
+
 test: build build-asan
 	@echo "== normal build =="
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@set -o pipefail; cd $(BUILD) && ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
 	@echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
-	@cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@set -o pipefail; cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
 
 bench: build
 	@$(BUILD)/bench/qd_bench
 
 format:
-	@find screen modes menus files effects help resources platform app tests bench \
+	@find platform screen resources program menus files effects help modes app tests bench \
 	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:

@@ -51,19 +51,24 @@ void startUp(Program& p) {
 
 }  // namespace
 
-bool openExplodedCanvas(Program& p) {
+void placeExplodedCanvas(Program& p) {
     ModeState& s = p.state;
-    drawAreaMarker(p);
-    s.bannerMode = BannerMode::Paint;
     // The panel goes on the side of the screen away from the selected area.
     const bool panelLeft = panelOnLeft(s);
     s.canvasX = panelLeft ? 25 : 368;
-    capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
-    drawCanvasPanel(p);
     s.cursorMinX = panelLeft ? 26 : 371;
     s.cursorMaxX = panelLeft ? 277 : 622;
     s.cursorX = panelLeft ? 150 : 507;
     s.cursorY = 88;
+}
+
+bool openExplodedCanvas(Program& p) {
+    ModeState& s = p.state;
+    drawAreaMarker(p);
+    s.bannerMode = BannerMode::Paint;
+    placeExplodedCanvas(p);
+    capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
+    drawCanvasPanel(p);
     s.canvasBuildAborted = false;
     fillCanvas(p);
     p.keyboard.flushKeyboard();

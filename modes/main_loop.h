@@ -8,6 +8,8 @@ struct Program;
 // Runs the program from start-up; it ends only by throwing ProgramExit.
 [[noreturn]] void runProgram(Program& p);
 void loadCursorImages(Program& p);
+// Where the panel goes for the selected area: canvasX, and the Paint Cursor's limits and start.
+void placeExplodedCanvas(Program& p);
 // Opens the Exploded Canvas over the selected area: marker, panel, cursor limits, the fill and
 // the banner. False when Esc stopped the fill and the panel was closed again.
 bool openExplodedCanvas(Program& p);

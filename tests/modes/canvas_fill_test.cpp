@@ -2,12 +2,14 @@
 
 #include "platform/key_codes.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
 
 struct Area {
     int boxX, boxY;
+    int messageColumn;  // where the fill message stood
 };
 
 class CanvasFill : public ModesTest, public ::testing::WithParamInterface<Area> {};
@@ -45,7 +47,7 @@ TEST_P(CanvasFill, LeavesThePictureOnlyOnTheOutlineAndRemovesTheMessage) {
     ModeState& s = p().state;
     s.boxX = GetParam().boxX;
     s.boxY = GetParam().boxY;
-    s.canvasX = s.boxX >= 283 ? 25 : 368;
+    placeExplodedCanvas(p());
     drawCanvasPanel(p());
     const Pixels before = snapshot(p());
     fillCanvas(p());
@@ -53,12 +55,15 @@ TEST_P(CanvasFill, LeavesThePictureOnlyOnTheOutlineAndRemovesTheMessage) {
     for (int y = 25; y <= 184; ++y) {
         ASSERT_EQ(at(after, s.canvasX - 1, y), at(before, s.canvasX - 1, y)) << y;
     }
-    EXPECT_TRUE(showsText(p(), 2, s.boxX >= 283 ? 6 : 49, std::string(28, ' ')));
+    EXPECT_TRUE(showsText(p(), 2, GetParam().messageColumn, std::string(28, ' ')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, CanvasFill,
-                         ::testing::Values(Area{283, 80}, Area{282, 80}, Area{0, 0},
-                                           Area{576, 160}));
+                         ::testing::Values(Area{283, 80, 6}, Area{282, 80, 49}, Area{0, 0, 49},
+                                           Area{576, 160, 6}),
+                         [](const ::testing::TestParamInfo<Area>& info) {
+                             return "Box" + nameOfPoint(info.param.boxX, info.param.boxY);
+                         });
 
 TEST_F(ModesTest, EscTypedAheadClosesThePanelAtOnce) {
     start();

@@ -3,6 +3,7 @@
 
 #include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
@@ -21,7 +22,7 @@ protected:
         ModeState& s = p().state;
         s.boxX = c.boxX;
         s.boxY = c.boxY;
-        s.canvasX = s.boxX >= 283 ? 25 : 368;
+        placeExplodedCanvas(p());
         capture(p().screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p().buffers.panelUnder);
         drawCanvasPanel(p());
     }
@@ -119,10 +120,14 @@ TEST_P(PanelPlacement, RedrawOnlyLeavesOutMessageAndPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, PanelPlacement,
                          ::testing::Values(Placement{283, 80, 25, 5}, Placement{282, 80, 368, 48},
-                                           Placement{576, 0, 25, 5}, Placement{0, 160, 368, 48}));
+                                           Placement{576, 0, 25, 5}, Placement{0, 160, 368, 48}),
+                         [](const ::testing::TestParamInfo<Placement>& info) {
+                             return "Box" + nameOfPoint(info.param.boxX, info.param.boxY);
+                         });
 
 struct Area {
     int boxX, boxY;
+    int messageColumn;  // where the fill message and the banners start
 };
 
 class PanelOnAndOff : public ModesTest, public ::testing::WithParamInterface<Area> {};
@@ -152,8 +157,7 @@ TEST_P(PanelOnAndOff, HidingUncoversThePaintingAndReshowingBringsTheCanvasBack) 
 
     s.canvasRedrawOnly = true;
     reshowExplodedCanvas(p());
-    const int column = s.boxX >= 283 ? 6 : 49;
-    EXPECT_TRUE(showsText(p(), 2, column, std::string(28, ' ')));
+    EXPECT_TRUE(showsText(p(), 2, GetParam().messageColumn, std::string(28, ' ')));
     showBanner(p());
     EXPECT_EQ(differences(snapshot(p()), shown), "");
 }
@@ -164,16 +168,18 @@ TEST_P(PanelOnAndOff, ReshowingAfreshWritesTheMessageUntilTheBanner) {
     hideCursor(p());
     hideExplodedCanvas(p());
     reshowExplodedCanvas(p());
-    const int column = p().state.boxX >= 283 ? 6 : 49;
-    EXPECT_TRUE(showsText(p(), 2, column, "PAINTING EXPLODED CANVAS...."));
+    EXPECT_TRUE(showsText(p(), 2, GetParam().messageColumn, "PAINTING EXPLODED CANVAS...."));
     showBanner(p());
     EXPECT_EQ(differences(snapshot(p()), canvasView_), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, PanelOnAndOff,
-                         ::testing::Values(Area{0, 0}, Area{282, 100}, Area{283, 100},
-                                           Area{576, 160}, Area{300, 0}, Area{100, 160},
-                                           Area{0, 77}, Area{576, 33}));
+                         ::testing::Values(Area{0, 0, 49}, Area{282, 100, 49}, Area{283, 100, 6},
+                                           Area{576, 160, 6}, Area{300, 0, 6}, Area{100, 160, 49},
+                                           Area{0, 77, 49}, Area{576, 33, 6}),
+                         [](const ::testing::TestParamInfo<Area>& info) {
+                             return "Box" + nameOfPoint(info.param.boxX, info.param.boxY);
+                         });
 
 struct Cell {
     int x, y, colour;
@@ -200,7 +206,11 @@ TEST_P(PaintCellTest, PaintsSixteenPixelsAndLeavesThePenAtTheBottomLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, PaintCellTest,
                          ::testing::Values(Cell{0, 0, 15}, Cell{149, 85, 0}, Cell{620, 181, 8},
-                                           Cell{636, 196, 7}));
+                                           Cell{636, 196, 7}),
+                         [](const ::testing::TestParamInfo<Cell>& info) {
+                             return "At" + nameOfPoint(info.param.x, info.param.y) + "Colour" +
+                                    std::to_string(info.param.colour);
+                         });
 
 }  // namespace
 }  // namespace qd::test

@@ -3,6 +3,7 @@
 #include "modes/line_fill.h"
 
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
@@ -127,7 +128,10 @@ TEST_P(LineFillCancelled, PaintsNothingAndLeavesTheWorkUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, LineFillCancelled,
                          ::testing::Values("<Esc>", "<Enter>", "<PgDn>", "<Home>", "\"8\"",
-                                           "<Ctrl+Right>", "<Space>"));
+                                           "<Ctrl+Right>", "<Space>"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return "Key" + nameFromText(info.param);
+                         });
 
 }  // namespace
 }  // namespace qd::test

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "program/program.h"
 #include "resources/resource_loader.h"
 #include "screen/image_block.h"
+#include "tests/temp_folder.h"
 
 namespace qd::test {
 
@@ -104,14 +104,8 @@ inline bool showsCursorPicture(const Program& p, int x, int y, int slot) {
 class ModesTest : public ::testing::Test {
 protected:
     void start(const std::string& script = "") {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("qd_modes_") + test->test_suite_name() + "_" + test->name() +
-                           "_" + std::to_string(::getpid());
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        dir_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::create_directories(dir_);
+        folder_ = std::make_unique<TempFolder>("modes");
+        dir_ = folder_->path();
         platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
         program_ = std::make_unique<Program>(*platform_, dir_, errors_, errors_);
         Program& p = *program_;
@@ -129,8 +123,7 @@ protected:
 
     void TearDown() override {
         program_.reset();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        folder_.reset();
     }
 
     Program& p() { return *program_; }
@@ -161,6 +154,7 @@ protected:
         return true;
     }
 
+    std::unique_ptr<TempFolder> folder_;
     std::filesystem::path dir_;
     std::ostringstream errors_;
     std::unique_ptr<HeadlessPlatform> platform_;
@@ -168,6 +162,10 @@ protected:
     Pixels painting_;    // the painting before anything was laid over it
     Pixels canvasView_;  // the screen with the panel open and filled, banner shown, no cursor
 };
+
+// The banners of Paint and Line Fill: the arrows are characters 24, 27, 25 and 26.
+constexpr const char* kPaintBanner = "         MODE: PAINT        ";
+constexpr const char* kLineFillBanner = "   MODE: LINE FILL \x18 \x1b \x19 \x1a";
 
 // Renders text on a fresh screen, to compare the cells of a row with what printing gives.
 inline bool showsText(const Program& p, int row, int column, const std::string& text) {

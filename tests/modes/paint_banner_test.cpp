@@ -1,17 +1,13 @@
 // The mode banner on row 2 of the text box.
 
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
 
-std::string lineFillBanner() {
-    std::string text = "   MODE: LINE FILL ";
-    for (int code : {24, 32, 27, 32, 25, 32, 26}) text += static_cast<char>(code);
-    return text;
-}
-
 struct BannerCase {
+    const char* name;
     BannerMode mode;
     int boxX;
     int bannerColumn;
@@ -43,14 +39,18 @@ TEST_P(Banner, PrintsTheTextOfTheModeOnRowTwoInsideTheTextBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Banner,
-    ::testing::Values(BannerCase{BannerMode::Paint, 283, 8, "         MODE: PAINT        "},
-                      BannerCase{BannerMode::Paint, 282, 51, "         MODE: PAINT        "},
-                      BannerCase{BannerMode::SelectColor, 283, 8, "  MODE: SELECT COLOR <ESC>  "},
-                      BannerCase{BannerMode::SelectColor, 0, 51, "  MODE: SELECT COLOR <ESC>  "},
-                      BannerCase{BannerMode::Drag, 576, 8, "       MODE: DRAG <ESC>     "},
-                      BannerCase{BannerMode::Drag, 100, 51, "       MODE: DRAG <ESC>     "},
-                      BannerCase{BannerMode::LineFill, 283, 8, lineFillBanner()},
-                      BannerCase{BannerMode::LineFill, 282, 51, lineFillBanner()}));
+    ::testing::Values(
+        BannerCase{"Paint", BannerMode::Paint, 283, 8, kPaintBanner},
+        BannerCase{"Paint", BannerMode::Paint, 282, 51, kPaintBanner},
+        BannerCase{"SelectColor", BannerMode::SelectColor, 283, 8, "  MODE: SELECT COLOR <ESC>  "},
+        BannerCase{"SelectColor", BannerMode::SelectColor, 0, 51, "  MODE: SELECT COLOR <ESC>  "},
+        BannerCase{"Drag", BannerMode::Drag, 576, 8, "       MODE: DRAG <ESC>     "},
+        BannerCase{"Drag", BannerMode::Drag, 100, 51, "       MODE: DRAG <ESC>     "},
+        BannerCase{"LineFill", BannerMode::LineFill, 283, 8, kLineFillBanner},
+        BannerCase{"LineFill", BannerMode::LineFill, 282, 51, kLineFillBanner}),
+    [](const ::testing::TestParamInfo<BannerCase>& info) {
+        return std::string(info.param.name) + "Box" + std::to_string(info.param.boxX);
+    });
 
 TEST_F(ModesTest, LineFillBannerIsTwoCellsShorterAndPaintCoversItsArrows) {
     start();
@@ -61,7 +61,7 @@ TEST_F(ModesTest, LineFillBannerIsTwoCellsShorterAndPaintCoversItsArrows) {
     const Pixels paint = snapshot(p());
     s.bannerMode = BannerMode::LineFill;
     showBanner(p());
-    ASSERT_EQ(lineFillBanner().size(), 26u);
+    ASSERT_EQ(std::string(kLineFillBanner).size(), 26u);
     // The two cells after the arrows keep what the Paint banner had there.
     for (int y = 8; y <= 15; ++y) {
         for (int x = 8 * (6 + 26 - 1); x < 8 * (6 + 28 - 1); ++x) {

@@ -3,6 +3,7 @@
 
 #include "platform/key_codes.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
@@ -22,7 +23,7 @@ TEST_P(CursorMapping, FindsTheCellUnderTheTipAndItsPaintingPixel) {
     ModeState& s = p().state;
     s.boxX = m.boxX;
     s.boxY = m.boxY;
-    s.canvasX = m.boxX >= 283 ? 25 : 368;
+    placeExplodedCanvas(p());
     s.cursorX = m.cursorX;
     s.cursorY = m.cursorY;
     mapCursor(p());
@@ -49,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         Mapping{100, 20, 371, 28, 368, 25, 100, 20}, Mapping{100, 20, 372, 29, 372, 29, 101, 21},
         // Outside the interior there is no cell.
         Mapping{400, 100, 0, 0, 1000, 1000, 0, 0}, Mapping{400, 100, 24, 88, 1000, 85, 0, 0},
-        Mapping{100, 20, 507, 185, 504, 1000, 0, 0}));
+        Mapping{100, 20, 507, 185, 504, 1000, 0, 0}),
+    [](const ::testing::TestParamInfo<Mapping>& info) {
+        return "Box" + nameOfPoint(info.param.boxX, info.param.boxY) + "Tip" +
+               nameOfPoint(info.param.cursorX, info.param.cursorY);
+    });
 
 struct Move {
     int cursorX, cursorY;
@@ -90,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         Move{28, 27, keyExtended(119), 26, 25}, Move{276, 180, keyExtended(118), 277, 181},
         // Keys that do not move: the letter H is not Up, and F2 is not a movement key.
         Move{150, 88, keyChar('H'), 150, 88}, Move{150, 88, keyExtended(60), 150, 88},
-        Move{150, 88, keyChar(' '), 150, 88}, Move{0, 0, keyChar('x'), 26, 25}));
+        Move{150, 88, keyChar(' '), 150, 88}, Move{0, 0, keyChar('x'), 26, 25}),
+    [](const ::testing::TestParamInfo<Move>& info) {
+        return "From" + nameOfPoint(info.param.cursorX, info.param.cursorY) +
+               nameOfKey(info.param.key);
+    });
 
 TEST_F(ModesTest, RightArrowFromTheStartStopsAtTheLastColumn) {
     start();
@@ -135,7 +144,10 @@ TEST_P(CursorShowHide, ShowsThePictureAndLeavesNoTrace) {
 // The largest x on the left reaches beyond the canvas frame; the right limit nearly to the edge.
 INSTANTIATE_TEST_SUITE_P(Spots, CursorShowHide,
                          ::testing::Values(Spot{150, 88}, Spot{277, 181}, Spot{622, 181},
-                                           Spot{26, 25}));
+                                           Spot{26, 25}),
+                         [](const ::testing::TestParamInfo<Spot>& info) {
+                             return "At" + nameOfPoint(info.param.x, info.param.y);
+                         });
 
 }  // namespace
 }  // namespace qd::test

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/test_names.h"
 
 namespace qd::test {
 namespace {
@@ -94,7 +95,10 @@ TEST_P(PaintOnBothSides, NewAreaClosesTheCanvasAndKeepsThePaintedPixel) {
     EXPECT_EQ(differences(snapshot(p()), expected), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, PaintOnBothSides, ::testing::Values(kLeft, kRight));
+INSTANTIATE_TEST_SUITE_P(Sides, PaintOnBothSides, ::testing::Values(kLeft, kRight),
+                         [](const ::testing::TestParamInfo<Side>& info) {
+                             return "Box" + nameOfPoint(info.param.boxX, info.param.boxY);
+                         });
 
 TEST_F(PaintModeTest, UndoTwiceGivesTheSamePictureAsOnce) {
     open("<Space> <Backspace> <Backspace>");
@@ -132,7 +136,11 @@ TEST_P(UndoWithoutPaint, ChangesNothing) {
 // The start values, a position on the other side, and one on this canvas from an earlier visit.
 INSTANTIATE_TEST_SUITE_P(Records, UndoWithoutPaint,
                          ::testing::Values(StaleRecord{0, 0, 0}, StaleRecord{507, 88, 3},
-                                           StaleRecord{150, 88, 3}));
+                                           StaleRecord{150, 88, 3}),
+                         [](const ::testing::TestParamInfo<StaleRecord>& info) {
+                             return "Record" + nameOfPoint(info.param.undoX, info.param.undoY) +
+                                    "Colour" + std::to_string(info.param.undoColor);
+                         });
 
 TEST_F(PaintModeTest, UndoIsForgottenWhenPaintModeIsEnteredAgain) {
     open("<Space> <Ctrl+A> <Backspace>");
@@ -198,11 +206,14 @@ TEST_F(PaintModeTest, SelectColorShowsItsBannerWhileThePaletteIsUp) {
 }
 
 TEST_F(PaintModeTest, LineFillShowsItsBannerAndPutsThePaintBannerBack) {
+    // The script ends while Line Fill waits for its direction: its banner is up.
     open("<Ctrl+F>");
     EXPECT_FALSE(runPaintMode(p()));
-    std::string text = "   MODE: LINE FILL ";
-    for (int code : {24, 32, 27, 32, 25, 32, 26}) text += static_cast<char>(code);
-    EXPECT_TRUE(showsText(p(), 2, 6, text));
+    EXPECT_TRUE(showsText(p(), 2, 6, kLineFillBanner));
+    // Once the run is painted the Paint banner is back and covers the arrows.
+    open("<Ctrl+F> <Right>");
+    EXPECT_FALSE(runPaintMode(p()));
+    EXPECT_TRUE(showsText(p(), 2, 6, kPaintBanner));
 }
 
 TEST_F(PaintModeTest, LineFillLeavesTheCursorWhereItWas) {
@@ -242,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Digits, NumLockDigits,
                                            DigitCase{'3', 150}, DigitCase{'4', 150},
                                            DigitCase{'6', 150}, DigitCase{'7', 150},
                                            DigitCase{'8', 150}, DigitCase{'9', 150},
-                                           DigitCase{'5', 154}, DigitCase{'0', 154}));
+                                           DigitCase{'5', 154}, DigitCase{'0', 154}),
+                         [](const ::testing::TestParamInfo<DigitCase>& info) {
+                             return std::string("Digit") + info.param.digit;
+                         });
 
 struct DialogCase {
     const char* name;

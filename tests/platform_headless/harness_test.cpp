@@ -12,6 +12,7 @@
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
+#include "tests/temp_folder.h"
 
 namespace qd {
 namespace {
@@ -36,11 +37,6 @@ struct Machine {
         return {};
     }
 };
-
-std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("qd_harness_" + std::to_string(::getpid()) + "_" + name);
-}
 
 TEST(Harness, KeysComeOnlyWhenTheProgramWaits) {
     Machine m("<Esc>");
@@ -145,14 +141,14 @@ Png readPng(const std::filesystem::path& file) {
 }
 
 TEST(Harness, ScreenshotIsAnIndexedPngOfColourNumbers) {
-    const auto file = tempFile("shot.png");
+    const TempFolder dir("harness");
+    const auto file = dir.path() / "shot.png";
     const std::string script = "{png " + file.string() + "} <Esc>";
     Machine m(script.c_str());
     m.screen.plot(5, 7, 12);
     m.screen.plot(639, 199, 9);
     EXPECT_EQ(m.keyboard.waitKey(), 27);
     const Png png = readPng(file);
-    std::filesystem::remove(file);
     ASSERT_EQ(png.width, 640);
     ASSERT_EQ(png.height, 200);
     EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
@@ -167,14 +163,14 @@ TEST(Harness, ScreenshotIsAnIndexedPngOfColourNumbers) {
 }
 
 TEST(Harness, TextModeScreenshotsShowTheFont) {
-    const auto file = tempFile("text.png");
+    const TempFolder dir("harness");
+    const auto file = dir.path() / "text.png";
     Machine m("");
     m.screen.setTextMode();
     m.screen.print("\xDB", false);  // a full block
     std::string error;
     ASSERT_TRUE(m.platform.writeScreenshot(file.string(), error)) << error;
     const Png png = readPng(file);
-    std::filesystem::remove(file);
     ASSERT_EQ(png.width, 640);
     EXPECT_NE(png.pixels[3 * 640 + 3], 0);
     EXPECT_EQ(png.pixels[3 * 640 + 11], 0);
@@ -199,12 +195,12 @@ TEST(Harness, WavHoldsEveryNoteAndRestAtItsPitch) {
     EXPECT_NEAR(crossings(27563, 27563 + 4134), 2 * 1760 * 0.09375, 2);
     for (std::size_t i = 4135; i < 27562; ++i) ASSERT_EQ(samples[i], 0) << i;
 
-    const auto file = tempFile("tune.wav");
+    const TempFolder dir("harness");
+    const auto file = dir.path() / "tune.wav";
     std::string error;
     ASSERT_TRUE(writeWav(file.string(), samples, error)) << error;
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_codes.h"
+#include "tests/test_names.h"
 
 namespace qd {
 namespace {
+
+using test::nameFromText;
 
 // All keys of a script in order, with the group and wait structure flattened out.
 std::vector<KeyString> keysOf(const std::vector<ScriptStep>& steps) {
@@ -48,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "\"aB \\\"q\\\\\"",
             {keyChar('a'), keyChar('B'), keyChar(' '), keyChar('"'), keyChar('q'), keyChar('\\')}},
-        KeyCase{"# a comment <Esc>\n<Enter> # another\n", {keyChar(13)}}, KeyCase{"", {}}));
+        KeyCase{"# a comment <Esc>\n<Enter> # another\n", {keyChar(13)}}, KeyCase{"", {}}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return nameFromText(info.param.script); });
 
 TEST(Script, GroupsWaitsAndScreenshotsAreSteps) {
     const auto steps = parseScript("<Enter> [<Esc> \"ab\"] {wait 250} {png out.png} <Up>");

@@ -10,8 +10,6 @@
 namespace qd {
 namespace {
 
-using scenario::TempDir;
-
 struct Result {
     int status = -1;
     std::string output;
@@ -41,7 +39,7 @@ std::string fileBytes(const std::filesystem::path& file) {
 }
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     const struct {
         const char* args;
         int status;
@@ -64,14 +62,14 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
 }
 
 TEST(CommandLine, AScriptWithAMistakeIsAUsageError) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     const Result r = runProgram(dir.path(), "--headless --keys -", "<Space>\n<Bogus>\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
 
 TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     const Result r = runProgram(dir.path(), "--headless --keys - --png shot.png --wav tune.wav");
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string png = fileBytes(dir.path() / "shot.png");
@@ -86,7 +84,7 @@ TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
 }
 
 TEST(CommandLine, TheSameScriptGivesTheSameFiles) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     const std::string script = "<Space> {wait 2000} <F1> <F1> <Esc> <Enter> <Space>\n";
     ASSERT_EQ(runProgram(dir.path(), "--headless --keys - --png a.png --wav a.wav", script).status,
               0);

@@ -10,7 +10,6 @@ namespace qd {
 namespace {
 
 using scenario::ScenarioRun;
-using scenario::TempDir;
 
 double totalSeconds(const std::vector<Tone>& tones, std::size_t from, std::size_t to) {
     double t = 0;
@@ -25,7 +24,7 @@ std::vector<int> frequencies(const std::vector<Tone>& tones, std::size_t from, s
 }
 
 TEST(Opening, TheTunePlaysItsIntroductionAndEndlessPartUntilAKey) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun run("<Space> {wait 30000} <F1> <F1>", dir.path());
     EXPECT_EQ(run.status, 0);
     const auto& tones = run.platform.tonesPlayed();
@@ -55,7 +54,7 @@ TEST(Opening, TheTunePlaysItsIntroductionAndEndlessPartUntilAKey) {
 }
 
 TEST(Opening, AKeyDuringTheTuneEndsItAtTheNextKeyCheckAndIsDiscarded) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     // The F1 is due at 1 s; the next key check comes after A1 and A2 (2.625 s).
     ScenarioRun once("<Space> {wait 1000} <F1>", dir.path());
     const auto& tones = once.platform.tonesPlayed();
@@ -73,7 +72,7 @@ TEST(Opening, AKeyDuringTheTuneEndsItAtTheNextKeyCheckAndIsDiscarded) {
 }
 
 TEST(Opening, LeavesTheInitialPaintingOnTheScreenAndInScreenSave) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     // Right after the opening the Select Area Menu would open; the run ends there.
     ScenarioRun run("<Space> <F1> <F1>", dir.path());
     Program& p = run.program;
@@ -113,7 +112,7 @@ TEST(Opening, LeavesTheInitialPaintingOnTheScreenAndInScreenSave) {
 }
 
 TEST(StartUp, CursorSlotFourteenIsItsSliceOfP0) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun run("<Space> <F1> <F1>", dir.path());
     const BuiltinFile p0 = builtinResource("P0.QD");
     ASSERT_EQ(p0.size, 7u + 4672u);
@@ -137,7 +136,7 @@ TEST(StartUp, ABrokenResourceFileFallsBackToTheBuiltInOneWithAMessage) {
                             std::string(11832, '\0')},
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        TempFolder dir{"scenario"};
         std::ofstream(dir.path() / "C1.QD", std::ios::binary) << c.bytes;
         ScenarioRun run("<Space> <F1> <F1>", dir.path());
         EXPECT_EQ(run.status, 0) << c.what;
@@ -150,7 +149,7 @@ TEST(StartUp, ABrokenResourceFileFallsBackToTheBuiltInOneWithAMessage) {
 }
 
 TEST(StartUp, AResourceFileInTheDirectoryIsUsed) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     // A 64 x 40 block of colour 5 as the cut picture.
     ImageBuffer block("cutFill", 1284);
     block.allocate();
@@ -168,7 +167,7 @@ TEST(StartUp, AResourceFileInTheDirectoryIsUsed) {
 }
 
 TEST(StartUp, WithoutGraphicsTheVideoMessageIsShownAndTheProgramEnds) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     HeadlessPlatform platform(parseScript(""), false);
     std::ostringstream out, errors;
     Program p(platform, dir.path(), out, errors);

@@ -14,10 +14,9 @@ using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::sameScreen;
 using scenario::ScenarioRun;
-using scenario::TempDir;
 
 TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     const std::string toArea =
         " <Ctrl+Left> <Ctrl+Left> <Ctrl+Left> <Ctrl+Left> <Down> <Down> <Down> <Down> <Down>";
     ScenarioRun before(std::string(kLeaveOpening) + toArea, dir.path());
@@ -62,7 +61,7 @@ TEST(Painting, ASessionChangesExactlyThePaintedPixels) {
 }
 
 TEST(Painting, KeysTypedAheadOfTheFillAreDroppedAndEscClosesThePanelAtOnce) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun before(kLeaveOpening, dir.path());
     // Esc waiting when the fill starts: no cell is painted and Select Area Mode resumes.
     ScenarioRun escaped(std::string(kLeaveOpening) + " [<Enter> <Esc>]", dir.path());

@@ -1,8 +1,6 @@
 // Whole-program runs through the headless harness, in a directory of their own.
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -14,27 +12,9 @@
 #include "program/program.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
+#include "tests/temp_folder.h"
 
 namespace qd::scenario {
-
-// A fresh, empty directory that is removed again afterwards.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;  // only this test program's own names
-        path_ = std::filesystem::temp_directory_path() /
-                ("qd_scenario_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
 struct ScenarioRun {

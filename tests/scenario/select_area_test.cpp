@@ -16,7 +16,6 @@ using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::sameScreen;
 using scenario::ScenarioRun;
-using scenario::TempDir;
 
 std::string repeat(const std::string& key, int n) {
     std::string out;
@@ -25,7 +24,7 @@ std::string repeat(const std::string& key, int n) {
 }
 
 TEST(SelectArea, TheMagicBoxOutlineHasItsColours) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun run(kLeaveOpening, dir.path());
     const Screen& s = run.program.screen;
     const int x = 576, y = 0;
@@ -73,7 +72,7 @@ TEST(SelectArea, MovesAreClampedAtEveryEdge) {
         {"\"9\" <chr 49> <F2> <Esc> \"a\"", 576, 0},  // keys without a meaning here
     };
     for (const auto& c : cases) {
-        TempDir dir;
+        TempFolder dir{"scenario"};
         ScenarioRun run(std::string(kLeaveOpening) + " " + c.keys, dir.path());
         EXPECT_EQ(run.program.state.boxX, c.boxX) << c.keys;
         EXPECT_EQ(run.program.state.boxY, c.boxY) << c.keys;
@@ -82,7 +81,7 @@ TEST(SelectArea, MovesAreClampedAtEveryEdge) {
 }
 
 TEST(SelectArea, CutThenPasteRestoresTheAreaAndPasteElsewhereCopiesIt) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun before(kLeaveOpening, dir.path());
     const Screen original = bare(before.program);
 
@@ -110,7 +109,7 @@ TEST(SelectArea, CutThenPasteRestoresTheAreaAndPasteElsewhereCopiesIt) {
 }
 
 TEST(SelectArea, PasteBeforeAnyCutPutsThePieceOfTheOpeningPicture) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun pasted(std::string(kLeaveOpening) + " <Ctrl+P>", dir.path());
     // The piece at (220,65) of the opening picture as it was first shown.
     Screen opening = pasted.program.screen;
@@ -127,7 +126,7 @@ TEST(SelectArea, PasteBeforeAnyCutPutsThePieceOfTheOpeningPicture) {
 }
 
 TEST(SelectArea, ReverseTurnsEveryColourIntoItsOppositeAndTwiceRestores) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun before(kLeaveOpening, dir.path());
     const Screen original = bare(before.program);
     ScenarioRun once(std::string(kLeaveOpening) + " <Ctrl+R>", dir.path());
@@ -147,7 +146,7 @@ TEST(SelectArea, ReverseTurnsEveryColourIntoItsOppositeAndTwiceRestores) {
 }
 
 TEST(SelectArea, ExhibitShowsThePaintingWithoutTheBoxUntilAKey) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun before(kLeaveOpening, dir.path());
     // The run ends while the exhibit waits for its key.
     ScenarioRun showing(std::string(kLeaveOpening) + " <Ctrl+E>", dir.path());
@@ -159,7 +158,7 @@ TEST(SelectArea, ExhibitShowsThePaintingWithoutTheBoxUntilAKey) {
 }
 
 TEST(SelectArea, NumLockDigitsShowTheWarningAndLeaveTheScreenAsItWas) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun before(kLeaveOpening, dir.path());
     for (const char* digit : {"<KP2>", "<KP4>", "<KP6>", "<KP8>"}) {
         ScenarioRun warning(std::string(kLeaveOpening) + " " + digit, dir.path());
@@ -181,7 +180,7 @@ TEST(SelectArea, NumLockDigitsShowTheWarningAndLeaveTheScreenAsItWas) {
 }
 
 TEST(SelectArea, TheFirstVisitOpensTheMenuByItselfOnce) {
-    TempDir dir;
+    TempFolder dir{"scenario"};
     ScenarioRun run(kLeaveOpening, dir.path());
     EXPECT_TRUE(run.program.state.selectMenuShown);
     EXPECT_EQ(run.program.state.topMode, TopMode::SelectArea);
