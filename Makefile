@@ -6,8 +6,9 @@ SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
 EXE := $(BUILD)/quilla-dotwork
+PREFIX ?= /usr/local
 
-.PHONY: all setup build build-asan run test bench format clean
+.PHONY: all setup build build-asan run test bench install format clean
 
 all: build
 
@@ -38,6 +39,10 @@ test: build build-asan
 	@echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 	@set -o pipefail; cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
+
+# The program, the sample painting, the desktop entry, the icons and the man page.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	@$(BUILD)/bench/qd_bench

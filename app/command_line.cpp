@@ -1,63 +1,186 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+#include "files/painting_png.h"
+
 namespace qd {
 
 std::string usageText() {
-    return "Usage: quilla-dotwork                    paint in a window\n"
-           "       quilla-dotwork --headless --keys FILE [--png FILE] [--wav FILE]\n"
+    return "Usage: quilla-dotwork [--dir DIR | --desktop]   paint in a window\n"
+           "       quilla-dotwork --headless --keys FILE [--png FILE] [--wav FILE] [--dir DIR]\n"
            "                                         run from a key script (FILE - is standard "
            "input)\n"
+           "       quilla-dotwork --export NAME.QD1 OUT.png [--scale N]\n"
+           "       quilla-dotwork --export A.QD1 B.QD1 ... --out-dir DIR [--scale N]\n"
+           "       quilla-dotwork --import IN.png NAME.QD1 [--nearest] [--force]\n"
            "       quilla-dotwork --help | --version\n"
            "\n"
+           "The program works in the current folder, in DIR with --dir, or with --desktop in\n"
+           "a Quilla-Dotwork folder in your pictures folder, made with a sample painting when\n"
+           "it is not there.\n"
            "Headless runs write the screen as it is at the end to the --png file (640 x 200,\n"
-           "indexed, EGA colours) and everything the tone generator played to the --wav file.\n";
+           "indexed, EGA colours) and everything the tone generator played to the --wav file.\n"
+           "Export writes a 640 x 200 PNG with the tall pixel shape of the 4:3 screen, or with\n"
+           "--scale N (1 to 8) a 4:3 picture of 640N x 480N pixels. Import takes either size\n"
+           "back; --nearest maps other colours to the nearest EGA colour, --force replaces an\n"
+           "existing painting file.\n";
 }
 
 std::string versionText() {
     return "quilla-dotwork 0.1.0\n";
 }
 
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end, bool anyCase) {
+    if (text.size() < end.size()) return false;
+    return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [anyCase](char a, char b) {
+                          return anyCase ? std::tolower(static_cast<unsigned char>(a)) ==
+                                               std::tolower(static_cast<unsigned char>(b))
+                                         : a == b;
+                      });
+}
+
+// Each option: whether it takes a value, the actions it goes with, and how to name them.
+struct OptionUse {
+    bool takesValue;
+    std::set<CommandLine::Action> actions;
+    const char* goesWith;
+};
+const std::map<std::string, OptionUse> kOptions{
+    {"--keys", {true, {CommandLine::Action::Headless}, "--headless"}},
+    {"--png", {true, {CommandLine::Action::Headless}, "--headless"}},
+    {"--wav", {true, {CommandLine::Action::Headless}, "--headless"}},
+    {"--dir", {true, {CommandLine::Action::Window, CommandLine::Action::Headless}, "a run"}},
+    {"--desktop", {false, {CommandLine::Action::Window}, "a run in the window"}},
+    {"--scale", {true, {CommandLine::Action::Export}, "--export"}},
+    {"--out-dir", {true, {CommandLine::Action::Export}, "--export"}},
+    {"--nearest", {false, {CommandLine::Action::Import}, "--import"}},
+    {"--force", {false, {CommandLine::Action::Import}, "--import"}},
+};
+const std::map<std::string, CommandLine::Action> kActions{
+    {"--headless", CommandLine::Action::Headless},
+    {"--export", CommandLine::Action::Export},
+    {"--import", CommandLine::Action::Import},
+};
+
+}  // namespace
+
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    auto usage = [&](const std::string& why) {
+    auto usage = [](const std::string& why) {
         CommandLine bad;
         bad.action = CommandLine::Action::Usage;
         bad.error = why;
         return bad;
     };
-    bool headless = false;
-    bool haveKeys = false;
+    if (args.size() == 1 && args[0] == "--help") {
+        cl.action = CommandLine::Action::Help;
+        return cl;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        cl.action = CommandLine::Action::Version;
+        return cl;
+    }
+
+    std::string actionOption;
+    std::map<std::string, std::string> values;  // every option given, with its value if any
+    std::vector<std::string> names;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" && args.size() == 1) {
-            cl.action = CommandLine::Action::Help;
-            return cl;
-        }
-        if (a == "--version" && args.size() == 1) {
-            cl.action = CommandLine::Action::Version;
-            return cl;
-        }
-        if (a == "--headless") {
-            if (headless) return usage("--headless given twice");
-            headless = true;
-        } else if (a == "--keys" || a == "--png" || a == "--wav") {
-            if (i + 1 >= args.size()) return usage(a + " needs a file name");
-            std::string& target = a == "--keys" ? cl.keys : a == "--png" ? cl.png : cl.wav;
-            if (!target.empty() || (a == "--keys" && haveKeys)) return usage(a + " given twice");
-            target = args[++i];
-            if (target.empty()) return usage(a + " needs a file name");
-            if (a == "--keys") haveKeys = true;
+        if (a.size() < 2 || a[0] != '-') {
+            names.push_back(a);
+        } else if (kActions.count(a) != 0) {
+            if (actionOption == a) return usage(a + " given twice");
+            if (!actionOption.empty())
+                return usage(actionOption + " and " + a + " do not go together");
+            actionOption = a;
+            cl.action = kActions.at(a);
+        } else if (kOptions.count(a) != 0) {
+            std::string given;
+            if (kOptions.at(a).takesValue) {
+                if (i + 1 >= args.size() || args[i + 1].empty())
+                    return usage(a + (a == "--scale" ? " needs a number" : " needs a file name"));
+                given = args[++i];
+            }
+            if (!values.emplace(a, given).second) return usage(a + " given twice");
         } else {
             return usage("unknown argument '" + a + "'");
         }
     }
-    if (!headless) {
-        if (haveKeys || !cl.png.empty() || !cl.wav.empty())
-            return usage("--keys, --png and --wav go with --headless");
-        return cl;
+    for (const auto& [option, given] : values) {
+        const OptionUse& use = kOptions.at(option);
+        if (use.actions.count(cl.action) != 0) continue;
+        if (actionOption.empty()) return usage(option + " goes with " + use.goesWith);
+        return usage(option + " does not go with " + actionOption);
     }
-    if (!haveKeys) return usage("--headless needs --keys FILE");
-    cl.action = CommandLine::Action::Headless;
+
+    auto value = [&](const std::string& option) {
+        const auto found = values.find(option);
+        return found == values.end() ? std::string() : found->second;
+    };
+    cl.keys = value("--keys");
+    cl.png = value("--png");
+    cl.wav = value("--wav");
+    cl.dir = value("--dir");
+    cl.outDir = value("--out-dir");
+    cl.desktop = values.count("--desktop") != 0;
+    cl.nearest = values.count("--nearest") != 0;
+    cl.force = values.count("--force") != 0;
+
+    switch (cl.action) {
+        case CommandLine::Action::Window:
+            if (!names.empty()) return usage("unknown argument '" + names[0] + "'");
+            if (cl.desktop && !cl.dir.empty())
+                return usage("--dir and --desktop do not go together");
+            return cl;
+        case CommandLine::Action::Headless:
+            if (!names.empty()) return usage("unknown argument '" + names[0] + "'");
+            if (cl.keys.empty()) return usage("--headless needs --keys FILE");
+            return cl;
+        case CommandLine::Action::Export: {
+            if (values.count("--scale") != 0) {
+                const std::string n = value("--scale");
+                if (n.size() != 1 || n[0] < '1' || n[0] > '0' + kLargestExportScale)
+                    return usage("--scale takes a whole number from 1 to " +
+                                 std::to_string(kLargestExportScale) + ", not '" + n + "'");
+                cl.scale = n[0] - '0';
+            }
+            if (cl.outDir.empty()) {
+                if (names.size() != 2)
+                    return usage(
+                        "--export takes a painting and a picture name, or paintings and "
+                        "--out-dir DIR");
+                cl.paintings = {names[0]};
+                cl.picture = names[1];
+                // A second painting name here would be overwritten with a picture.
+                if (!endsWith(cl.picture, ".png", true))
+                    return usage("the picture's name must end in .png: " + cl.picture);
+                return cl;
+            }
+            if (names.empty()) return usage("--export needs the painting files");
+            cl.paintings = names;
+            return cl;
+        }
+        case CommandLine::Action::Import:
+            if (names.size() != 2)
+                return usage("--import takes a picture and the painting file to make");
+            cl.picture = names[0];
+            cl.paintings = {names[1]};
+            // The program lists and loads only files named so.
+            if (!endsWith(cl.paintings[0], ".QD1", false))
+                return usage("the painting's name must end in .QD1: " + cl.paintings[0]);
+            return cl;
+        case CommandLine::Action::Help:
+        case CommandLine::Action::Version:
+        case CommandLine::Action::Usage:
+            break;
+    }
     return cl;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/picture_commands.h"
 #include "app/run.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +19,17 @@ int main(int argc, char** argv) {
         case qd::CommandLine::Action::Usage:
             std::cerr << "quilla-dotwork: " << cl.error << "\n" << qd::usageText();
             return 2;
+        case qd::CommandLine::Action::Export:
+            return qd::runExport(cl, std::cerr);
+        case qd::CommandLine::Action::Import:
+            return qd::runImport(cl, std::cout, std::cerr);
         case qd::CommandLine::Action::Headless:
-            return qd::runHeadless(cl, std::cin);
         case qd::CommandLine::Action::Window:
             break;
     }
-    return qd::runWindow();
+    const auto folder = qd::workingFolder(cl, std::cerr);
+    if (!folder) return 1;
+    if (cl.action == qd::CommandLine::Action::Headless)
+        return qd::runHeadless(cl, std::cin, *folder);
+    return qd::runWindow(*folder);
 }

@@ -1,7 +1,9 @@
 // Running a Program on a platform until it ends.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 #include "app/command_line.h"
 
@@ -9,9 +11,15 @@ namespace qd {
 
 class Platform;
 
-// Runs the program and returns its exit status.
-int runOn(Platform& platform);
-int runWindow();
-int runHeadless(const CommandLine& commandLine, std::istream& standardInput);
+// The folder a run works in: the current one, --dir, or the user's paintings folder for
+// --desktop (made when missing). Nothing, after a line on errors, when it cannot be used.
+std::optional<std::filesystem::path> workingFolder(const CommandLine& commandLine,
+                                                   std::ostream& errors);
+
+// Runs the program in the folder and returns its exit status.
+int runOn(Platform& platform, const std::filesystem::path& folder);
+int runWindow(const std::filesystem::path& folder);
+int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
+                const std::filesystem::path& folder);
 
 }  // namespace qd

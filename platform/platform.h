@@ -29,6 +29,12 @@ public:
     // The video test: can the 640 x 200, 16-colour picture be shown at all?
     virtual bool graphicsAvailable() = 0;
     virtual void attach(FrameSource& source) = 0;
+    // The window's title and icon; a display without a title bar has nowhere to show them. The
+    // icon is width x height pixels of red, green, blue, alpha, row by row.
+    virtual void setTitle(const std::string& title) { (void)title; }
+    virtual void setIcon(int width, int height, const std::uint8_t* rgba) {
+        (void)width, (void)height, (void)rgba;
+    }
 };
 
 // How the program asks for keys.

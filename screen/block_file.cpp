@@ -49,9 +49,11 @@ BlockFileResult notAFile(mode_t mode) {
     return result;
 }
 
-// Up to kBlockFileLargest bytes of an ordinary file. The file is looked at before it is opened,
-// and opened without waiting, so a pipe or a device never holds the program up; what was opened
-// is checked again, in case the name changed in between.
+}  // namespace
+
+// The file is looked at before it is opened, and opened without waiting, so a pipe or a device
+// never holds the program up; what was opened is checked again, in case the name changed in
+// between.
 BlockFileResult readOrdinaryFile(const fs::path& file, std::vector<unsigned char>& bytes) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) return notOpened(file, errno);
@@ -82,8 +84,6 @@ BlockFileResult readOrdinaryFile(const fs::path& file, std::vector<unsigned char
     bytes.resize(done);
     return result;
 }
-
-}  // namespace
 
 std::string withCommas(std::uintmax_t n) {
     std::string digits = std::to_string(n);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_ops.h"
 
@@ -46,6 +47,11 @@ constexpr std::size_t kBlockFileLargest = kBlockFileHeader + 65535;
 // complete and its data fits. Only an ordinary file is read (opened so that opening cannot block);
 // a folder, a pipe or a device is refused without waiting for it.
 BlockFileResult readBlockFile(const std::filesystem::path& file, ImageBuffer& destination);
+// Up to kBlockFileLargest bytes of an ordinary file, and its real size in fileSize; a folder, a
+// pipe or a device is refused without waiting for it. The status is Ok, Missing, DanglingLink,
+// LinkLoop, NotAFile or Unreadable.
+BlockFileResult readOrdinaryFile(const std::filesystem::path& file,
+                                 std::vector<unsigned char>& bytes);
 // Same, from bytes already in memory (the built-in resource copies).
 BlockFileResult readBlockBytes(const unsigned char* bytes, std::size_t size,
                                ImageBuffer& destination);

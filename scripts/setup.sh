@@ -2,7 +2,10 @@
 # Installs what building and testing need, when it is missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev)
+# desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
+# man page.
+packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
+          desktop-file-utils groff-base)
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     for tool in g++ cmake pkg-config; do

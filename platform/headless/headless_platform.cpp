@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/headless/png_writer.h"
+#include "platform/png_file.h"
 
 namespace qd {
 
@@ -54,7 +54,12 @@ bool HeadlessPlatform::writeScreenshot(const std::string& file, std::string& err
         error = "nothing to take a screenshot of";
         return false;
     }
-    return writeIndexedPng(file, frames_->framePixels(), kFrameWidth, kFrameHeight, error);
+    const PngPicture picture{kFrameWidth, kFrameHeight, PngPicture::Pixels::EgaIndexed,
+                             frames_->framePixels(), std::nullopt};
+    std::string reason;
+    if (writePngFile(file, picture, reason)) return true;
+    error = "cannot write " + file + ": " + reason;
+    return false;
 }
 
 }  // namespace qd

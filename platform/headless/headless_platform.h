@@ -24,6 +24,9 @@ public:
     // Display
     bool graphicsAvailable() override { return graphics_; }
     void attach(FrameSource& source) override { frames_ = &source; }
+    // No title bar: the title is only kept, so that a run can be asked what it would show.
+    void setTitle(const std::string& title) override { title_ = title; }
+    const std::string& title() const { return title_; }
 
     // KeySource
     void collect(const KeyRequest& request, KeySink& sink) override;
@@ -49,6 +52,7 @@ private:
     std::size_t next_ = 0;
     bool graphics_;
     FrameSource* frames_ = nullptr;
+    std::string title_;
     double now_ = 0;
     double lastKeyTaken_ = 0;
     double queued_ = 0;

@@ -13,7 +13,6 @@ namespace qd {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Quilla-Dotwork";
 constexpr int kSampleRate = SquareWave::kSampleRate;
 // A small device buffer keeps the time from queuing a note to hearing it short.
 constexpr Uint16 kDeviceBufferSamples = 512;
@@ -72,8 +71,8 @@ bool SdlPlatform::graphicsAvailable() {
         width = std::max(fit.width, 320);
         height = std::max(fit.height, 240);
     }
-    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -84,6 +83,7 @@ bool SdlPlatform::graphicsAvailable() {
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, 160, 120);
+    showIcon();
     refreshIntervalMs_ = refreshIntervalOf(window_);
     rgb_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kEgaPalette[0]);
     SDL_StartTextInput();
@@ -96,6 +96,28 @@ bool SdlPlatform::graphicsAvailable() {
 void SdlPlatform::attach(FrameSource& source) {
     source_ = &source;
     shownVersion_.reset();
+}
+
+void SdlPlatform::setTitle(const std::string& title) {
+    title_ = title;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void SdlPlatform::setIcon(int width, int height, const std::uint8_t* rgba) {
+    iconWidth_ = width;
+    iconHeight_ = height;
+    iconRgba_.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    showIcon();
+}
+
+void SdlPlatform::showIcon() {
+    if (window_ == nullptr || iconRgba_.empty()) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        iconRgba_.data(), iconWidth_, iconHeight_, 32, iconWidth_ * 4, SDL_PIXELFORMAT_RGBA32);
+    // Without an icon the window is still a window.
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::closeWindow() {

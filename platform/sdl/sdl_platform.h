@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -41,6 +42,9 @@ public:
     // Display
     bool graphicsAvailable() override;
     void attach(FrameSource& source) override;
+    // Kept for the window to come when it is not open yet.
+    void setTitle(const std::string& title) override;
+    void setIcon(int width, int height, const std::uint8_t* rgba) override;
 
     // KeySource
     void collect(const KeyRequest& request, KeySink& sink) override;
@@ -58,6 +62,7 @@ public:
 
 private:
     void closeWindow();
+    void showIcon();
     void closeAudio();
     bool openAudio();
 
@@ -95,6 +100,10 @@ private:
     bool presentedOnce_ = false;
     int refreshIntervalMs_ = 16;
     std::vector<std::uint32_t> rgb_;
+    std::string title_ = "Quilla-Dotwork";
+    int iconWidth_ = 0;
+    int iconHeight_ = 0;
+    std::vector<std::uint8_t> iconRgba_;
 
     bool audioTried_ = false;
     bool audioUp_ = false;

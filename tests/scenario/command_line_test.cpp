@@ -1,42 +1,14 @@
 // The executable as a user starts it: its arguments, exit statuses and output files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 
 #include "scenario_support.h"
 
 namespace qd {
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the program through the shell in the directory, with the text on its standard input.
-Result runProgram(const std::filesystem::path& dir, const std::string& args,
-                  const std::string& input = "") {
-    const auto inputFile = dir / "input.txt";
-    std::ofstream(inputFile) << input;
-    const std::string command = "cd '" + dir.string() + "' && '" + QD_EXECUTABLE + "' " + args +
-                                " < '" + inputFile.string() + "' 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int raw = ::pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
-
-std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using scenario::fileBytes;
+using scenario::Result;
+using scenario::runExecutable;
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {
     TempFolder dir{"scenario"};
@@ -55,7 +27,7 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
         {"--help --version", 2, "unknown argument"},
     };
     for (const auto& c : cases) {
-        const Result r = runProgram(dir.path(), c.args);
+        const Result r = runExecutable(dir.path(), c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << ": " << r.output;
     }
@@ -63,14 +35,14 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
 
 TEST(CommandLine, AScriptWithAMistakeIsAUsageError) {
     TempFolder dir{"scenario"};
-    const Result r = runProgram(dir.path(), "--headless --keys -", "<Space>\n<Bogus>\n");
+    const Result r = runExecutable(dir.path(), "--headless --keys -", "<Space>\n<Bogus>\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.output.find("line 2"), std::string::npos) << r.output;
 }
 
 TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
     TempFolder dir{"scenario"};
-    const Result r = runProgram(dir.path(), "--headless --keys - --png shot.png --wav tune.wav");
+    const Result r = runExecutable(dir.path(), "--headless --keys - --png shot.png --wav tune.wav");
     EXPECT_EQ(r.status, 0) << r.output;
     const std::string png = fileBytes(dir.path() / "shot.png");
     ASSERT_GT(png.size(), 33u);
@@ -86,10 +58,10 @@ TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
 TEST(CommandLine, TheSameScriptGivesTheSameFiles) {
     TempFolder dir{"scenario"};
     const std::string script = "<Space> {wait 2000} <F1> <F1> <Esc> <Enter> <Space>\n";
-    ASSERT_EQ(runProgram(dir.path(), "--headless --keys - --png a.png --wav a.wav", script).status,
-              0);
-    ASSERT_EQ(runProgram(dir.path(), "--headless --keys - --png b.png --wav b.wav", script).status,
-              0);
+    ASSERT_EQ(
+        runExecutable(dir.path(), "--headless --keys - --png a.png --wav a.wav", script).status, 0);
+    ASSERT_EQ(
+        runExecutable(dir.path(), "--headless --keys - --png b.png --wav b.wav", script).status, 0);
     EXPECT_EQ(fileBytes(dir.path() / "a.png"), fileBytes(dir.path() / "b.png"));
     EXPECT_EQ(fileBytes(dir.path() / "a.wav"), fileBytes(dir.path() / "b.wav"));
     EXPECT_GT(fileBytes(dir.path() / "a.wav").size(), 44u + 2 * 44100u);

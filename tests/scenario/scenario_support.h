@@ -12,9 +12,13 @@
 #include "program/program.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
+#include "tests/support/test_files.h"
 #include "tests/temp_folder.h"
 
 namespace qd::scenario {
+
+using support::fileBytes;
+using support::pngSize;
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
 struct ScenarioRun {
@@ -44,6 +48,32 @@ inline bool sameScreen(const Screen& a, const Screen& b) {
     for (int y = 0; y < Screen::kHeight; ++y)
         if (!std::equal(a.planeRow(y), a.planeRow(y) + Screen::kWidth, b.planeRow(y))) return false;
     return true;
+}
+
+// The executable as a user starts it from a shell.
+struct Result {
+    int status = -1;
+    std::string output;  // standard output, then the error stream
+    std::string errors;  // the error stream alone
+};
+
+// Runs the program through the shell in the directory, with the text on its standard input;
+// environment is put in front of the command ("HOME=... ").
+inline Result runExecutable(const std::filesystem::path& dir, const std::string& args,
+                            const std::string& input = "", const std::string& environment = "") {
+    const auto inputFile = dir / "input.txt";
+    const auto errorFile = dir / "errors.txt";
+    std::ofstream(inputFile) << input;
+    const std::string command = "cd '" + dir.string() + "' && " + environment + " '" +
+                                QD_EXECUTABLE + "' " + args + " < '" + inputFile.string() +
+                                "' 2> '" + errorFile.string() + "'";
+    const support::CommandResult ran = support::runCommand(command);
+    Result r{ran.status, ran.output, {}};
+    r.errors = fileBytes(errorFile);
+    r.output += r.errors;
+    std::filesystem::remove(inputFile);
+    std::filesystem::remove(errorFile);
+    return r;
 }
 
 // Keys that leave the opening and its menu: the notice, F1 for the tune, F1 for the picture,

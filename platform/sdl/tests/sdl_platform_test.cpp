@@ -246,6 +246,18 @@ TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {
     EXPECT_TRUE(sink.keys.empty());
 }
 
+TEST(SdlPlatformTitle, TheTitleGoesToTheWindowWhenItOpensAndWheneverItChanges) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlPlatform platform;
+    platform.setTitle("Quilla-Dotwork - EYES *");
+    const std::vector<std::uint8_t> icon(16 * 16 * 4, 0xC0);
+    platform.setIcon(16, 16, icon.data());
+    ASSERT_TRUE(platform.graphicsAvailable()) << SDL_GetError();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES *");
+    platform.setTitle("Quilla-Dotwork - EYES");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES");
+}
+
 TEST(SdlPlatformClock, NeverRunsBackwards) {
     SdlPlatform platform;
     double previous = platform.nowSeconds();
