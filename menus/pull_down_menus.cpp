@@ -1,11 +1,219 @@
 #include "menus/pull_down_menus.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/message_box.h"
 #include "program/program.h"
+#include "screen/image_block.h"
 
 namespace qd {
 
-// The menus are not there yet: F1 leaves the key as it is, so nothing is chosen.
-void runSelectAreaMenu(Program&) {}
-void runPaintMenu(Program&) {}
+namespace {
+
+// Every menu line is a double-line frame around 20 characters.
+constexpr int kTextWidth = 20;
+constexpr int kMenuWidth = kTextWidth + 2;
+
+// FILES hands back nothing: it opens the Files Menu.
+constexpr int kOpensFilesMenu = -1;
+
+// One item: the 20 characters between the bars (written again two columns right of the menu's
+// column to take the highlight bar off) and the code the menu hands back for it.
+struct MenuItem {
+    std::string_view text;
+    int code;
+};
+
+// A menu drawn in text cells: the top frame line at topRow (one column further right than the
+// others), the title below it, one row per item, the bottom frame line, and for the Files Menu a
+// row of blanks below that.
+struct MenuLayout {
+    int topRow;
+    int column;
+    std::string_view title;
+    std::span<const MenuItem> items;
+    int barX;  // where the highlight bar goes on an item's row
+    int blanksBelow;
+
+    int firstItemRow() const { return topRow + 2; }
+    int lastItemRow() const { return firstItemRow() + static_cast<int>(items.size()) - 1; }
+    int bottomRow() const { return lastItemRow() + 1; }
+    const MenuItem& itemAt(int row) const {
+        return items[static_cast<std::size_t>(row - firstItemRow())];
+    }
+};
+
+constexpr MenuItem kHelp{" HELP               ", kHelpCode};
+constexpr MenuItem kFiles{" FILES              ", kOpensFilesMenu};
+constexpr MenuItem kExhibit{" EXHIBIT        ^E  ", ctrlKey('E')};
+constexpr MenuItem kQuit{" QUIT TO DOS    ^Q  ", ctrlKey('Q')};
+
+constexpr std::array kSelectAreaItems{
+    kHelp,
+    kFiles,
+    kExhibit,
+    MenuItem{" SELECT AREA <ENTER>", kEnter},
+    MenuItem{" CUT            ^C  ", ctrlKey('C')},
+    MenuItem{" PASTE          ^P  ", ctrlKey('P')},
+    MenuItem{" TINT           ^T  ", ctrlKey('T')},
+    MenuItem{" REVERSE        ^R  ", ctrlKey('R')},
+    kQuit,
+};
+
+constexpr std::array kPaintItems{
+    kHelp,
+    kFiles,
+    kExhibit,
+    MenuItem{" SELECT COLOR   ^S  ", ctrlKey('S')},
+    MenuItem{" PAINT PIXEL <SPACE>", kSpace},
+    MenuItem{" DRAG           ^D  ", ctrlKey('D')},
+    MenuItem{" LINE FILL      ^F  ", ctrlKey('F')},
+    MenuItem{" UNDO        <BKSPC>", kBackspace},
+    MenuItem{" NEW AREA       ^A  ", ctrlKey('A')},
+    kQuit,
+};
+
+constexpr std::array kFilesItems{
+    MenuItem{" NEW                ", kNewCode},
+    MenuItem{" LOAD FILE          ", kLoadFileCode},
+    MenuItem{" SAVE FILE          ", kSaveFileCode},
+    MenuItem{" SAVE FILE AS. . .  ", kSaveFileAsCode},
+};
+
+constexpr bool textsFitTheFrame(std::span<const MenuItem> items) {
+    return std::all_of(items.begin(), items.end(),
+                       [](const MenuItem& item) { return item.text.size() == kTextWidth; });
+}
+static_assert(textsFitTheFrame(kSelectAreaItems) && textsFitTheFrame(kPaintItems) &&
+              textsFitTheFrame(kFilesItems));
+
+constexpr MenuLayout kSelectAreaMenu{1, 1, "  SELECT AREA MODE  ", kSelectAreaItems, 19, 0};
+constexpr MenuLayout kPaintMenu{1, 1, "     PAINT MODE     ", kPaintItems, 19, 0};
+constexpr MenuLayout kFilesMenu{3, 24, "     FILES MENU     ", kFilesItems, 202, kTextWidth};
+
+// The screen under a General Menu and its band, and under the Files Menu.
+constexpr int kPopupRight = 184;
+constexpr int kPopupBottom = 108;
+constexpr int kSubmenuLeft = 184;
+constexpr int kSubmenuTop = 16;
+constexpr int kSubmenuRight = 367;
+constexpr int kSubmenuBottom = 79;
+
+void writeMenu(Program& p, const MenuLayout& menu) {
+    writeBoxLine(p, menu.topRow, menu.column + 1, BoxLine::Top, kMenuWidth);
+    writeAt(p, menu.topRow + 1, menu.column, " " + messageLine(menu.title, kMenuWidth));
+    for (int row = menu.firstItemRow(); row <= menu.lastItemRow(); ++row)
+        writeAt(p, row, menu.column, " " + messageLine(menu.itemAt(row).text, kMenuWidth));
+    writeAt(p, menu.bottomRow(), menu.column, " " + boxLine(BoxLine::Bottom, kMenuWidth));
+    if (menu.blanksBelow > 0)
+        writeAt(p, menu.bottomRow() + 1, menu.column,
+                std::string(static_cast<std::size_t>(menu.blanksBelow), ' '));
+}
+
+// The bar is put with Or: the black of the item's cells takes its colours, the letters stay white.
+void showBar(Program& p, const MenuLayout& menu, int row) {
+    put(p.screen, menu.barX, 8 * row - 8, p.buffers.menuBar, RasterOp::Or);
+}
+
+void takeBarOff(Program& p, const MenuLayout& menu, int row) {
+    writeAt(p, row, menu.column + 2, menu.itemAt(row).text);
+}
+
+// The next item row up or down, from the last item round to the first and back.
+int movedRow(const MenuLayout& menu, int row, int step) {
+    row += step;
+    if (row > menu.lastItemRow()) return menu.firstItemRow();
+    if (row < menu.firstItemRow()) return menu.lastItemRow();
+    return row;
+}
+
+// Polls until one of the accepted keys arrives; every other key is read and discarded.
+KeyString pollForOneOf(Program& p, std::span<const KeyString> accepted) {
+    for (;;) {
+        KeyString key = pollUntilKey(p);
+        if (std::find(accepted.begin(), accepted.end(), key) != accepted.end()) return key;
+    }
+}
+
+// The Files Menu, opened from the FILES row of a General Menu: the code of the chosen item, or
+// nothing when it was left with Esc or Left (FILES is highlighted again).
+std::optional<int> runFilesMenu(Program& p, const MenuLayout& general, int filesRow) {
+    const std::array<KeyString, 5> accepted{keyChar(kEsc), keyExtended(kUp), keyExtended(kDown),
+                                            keyExtended(kLeft), keyChar(kEnter)};
+    ImageBuffers& b = p.buffers;
+    takeBarOff(p, general, filesRow);
+    capture(p.screen, kSubmenuLeft, kSubmenuTop, kSubmenuRight, kSubmenuBottom, b.submenuUnder);
+    writeMenu(p, kFilesMenu);
+    int row = kFilesMenu.firstItemRow();
+    showBar(p, kFilesMenu, row);
+    for (;;) {
+        const KeyString key = pollForOneOf(p, accepted);
+        if (key == keyChar(kEnter)) {
+            put(p.screen, kSubmenuLeft, kSubmenuTop, b.submenuUnder, RasterOp::Copy);
+            return kFilesMenu.itemAt(row).code;
+        }
+        if (key == keyChar(kEsc) || key == keyExtended(kLeft)) {
+            put(p.screen, kSubmenuLeft, kSubmenuTop, b.submenuUnder, RasterOp::Copy);
+            showBar(p, general, filesRow);
+            return std::nullopt;
+        }
+        // Up or Down; the Files Menu does not wait for the key to be let go.
+        takeBarOff(p, kFilesMenu, row);
+        row = movedRow(kFilesMenu, row, key == keyExtended(kUp) ? -1 : 1);
+        showBar(p, kFilesMenu, row);
+    }
+}
+
+void runGeneralMenu(Program& p, const MenuLayout& menu) {
+    const std::array<KeyString, 6> accepted{keyChar(kEsc),       keyExtended(kUp),
+                                            keyExtended(kDown),  keyExtended(kLeft),
+                                            keyExtended(kRight), keyChar(kEnter)};
+    ImageBuffers& b = p.buffers;
+    capture(p.screen, 0, 0, kPopupRight, kPopupBottom, b.popupUnder);
+    writeMenu(p, menu);
+    // A black band directly below the bottom frame line.
+    put(p.screen, 0, 8 * menu.bottomRow(), b.blankStrip, RasterOp::Copy);
+    int row = menu.firstItemRow();
+    showBar(p, menu, row);
+    for (;;) {
+        const KeyString key = pollForOneOf(p, accepted);
+        if (key == keyChar(kEsc) || key == keyExtended(kLeft) || key == keyExtended(kRight)) break;
+        if (key == keyChar(kEnter)) {
+            const int code = menu.itemAt(row).code;
+            if (code != kOpensFilesMenu) {
+                p.state.key = keyChar(code);
+                break;
+            }
+            if (const std::optional<int> chosen = runFilesMenu(p, menu, row)) {
+                p.state.key = keyChar(*chosen);
+                break;
+            }
+            continue;
+        }
+        // Up or Down.
+        takeBarOff(p, menu, row);
+        row = movedRow(menu, row, key == keyExtended(kUp) ? -1 : 1);
+        showBar(p, menu, row);
+        p.keyboard.waitKeyPress();
+    }
+    put(p.screen, 0, 0, b.popupUnder, RasterOp::Copy);
+}
+
+}  // namespace
+
+void runSelectAreaMenu(Program& p) {
+    runGeneralMenu(p, kSelectAreaMenu);
+}
+
+void runPaintMenu(Program& p) {
+    runGeneralMenu(p, kPaintMenu);
+}
 
 }  // namespace qd

@@ -23,52 +23,10 @@
 #include "program/program.h"
 #include "resources/resource_loader.h"
 #include "screen/image_block.h"
+#include "tests/pixel_test_support.h"
 #include "tests/temp_folder.h"
 
 namespace qd::test {
-
-using Pixels = std::vector<std::uint8_t>;
-
-inline Pixels snapshot(const Program& p) {
-    Pixels pixels;
-    pixels.reserve(Screen::kWidth * Screen::kHeight);
-    for (int y = 0; y < Screen::kHeight; ++y) {
-        const std::uint8_t* row = p.screen.planeRow(y);
-        pixels.insert(pixels.end(), row, row + Screen::kWidth);
-    }
-    return pixels;
-}
-
-inline int at(const Pixels& pixels, int x, int y) {
-    return pixels[y * Screen::kWidth + x];
-}
-
-// The pixels where two screens differ, as "(x,y)" for readable failures; at most a few.
-inline std::string differences(const Pixels& a, const Pixels& b, std::size_t most = 8) {
-    std::ostringstream out;
-    std::size_t found = 0;
-    for (int y = 0; y < Screen::kHeight; ++y) {
-        for (int x = 0; x < Screen::kWidth; ++x) {
-            if (at(a, x, y) != at(b, x, y)) {
-                if (found < most) out << "(" << x << "," << y << ") ";
-                ++found;
-            }
-        }
-    }
-    if (found > most) out << "and " << (found - most) << " more";
-    return out.str();
-}
-
-// A painting in which neighbouring pixels differ and no colour runs on for long.
-inline int patternColour(int x, int y) {
-    return (x * 7 + y * 3 + x / 5 + y / 3) % 16;
-}
-
-inline void paintPattern(Program& p) {
-    for (int y = 0; y < Screen::kHeight; ++y) {
-        for (int x = 0; x < Screen::kWidth; ++x) p.screen.plot(x, y, patternColour(x, y));
-    }
-}
 
 // A cursor picture for each slot: a 17 x 12 arrow in the slot's colour on a frame of that colour
 // xor 8, so that each slot is told apart from the others and from the painting.
@@ -166,22 +124,5 @@ protected:
 // The banners of Paint and Line Fill: the arrows are characters 24, 27, 25 and 26.
 constexpr const char* kPaintBanner = "         MODE: PAINT        ";
 constexpr const char* kLineFillBanner = "   MODE: LINE FILL \x18 \x1b \x19 \x1a";
-
-// Renders text on a fresh screen, to compare the cells of a row with what printing gives.
-inline bool showsText(const Program& p, int row, int column, const std::string& text) {
-    HeadlessPlatform platform({});
-    Program reference(platform, std::filesystem::temp_directory_path());
-    (void)reference.screen.setGraphicsMode();
-    reference.screen.locate(row, column);
-    reference.screen.print(text, false);
-    const int x1 = 8 * (column - 1);
-    const int x2 = 8 * (column - 1 + static_cast<int>(text.size())) - 1;
-    for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            if (p.screen.readPixel(x, y) != reference.screen.readPixel(x, y)) return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace qd::test

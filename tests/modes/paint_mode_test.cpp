@@ -284,8 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"Help", "<chr 185>"}, DialogCase{"NewCancelled", "<chr 183>"},
                       DialogCase{"LoadCancelled", "<chr 182>"}, DialogCase{"Save", "<chr 181>"},
                       DialogCase{"SaveAs", "<chr 184>"}, DialogCase{"Exhibit", "<Ctrl+E> \"x\""},
-                      DialogCase{"QuitDeclined", "<Ctrl+Q>"},
-                      DialogCase{"MenuLeftAlone", "<chr 180>"},
+                      DialogCase{"QuitDeclined", "<Ctrl+Q> \"n\""},
+                      DialogCase{"QuitCancelled", "<Ctrl+Q> <Esc>"},
+                      DialogCase{"MenuLeftAlone", "<chr 180> <Esc>"},
                       DialogCase{"KeyWithoutCommand", "\"z\" <F2>"}),
     [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
 

@@ -73,8 +73,8 @@ TEST(Opening, AKeyDuringTheTuneEndsItAtTheNextKeyCheckAndIsDiscarded) {
 
 TEST(Opening, LeavesTheInitialPaintingOnTheScreenAndInScreenSave) {
     TempFolder dir{"scenario"};
-    // Right after the opening the Select Area Menu would open; the run ends there.
-    ScenarioRun run("<Space> <F1> <F1>", dir.path());
+    // Right after the opening the Select Area Menu opens by itself; Esc closes it.
+    ScenarioRun run("<Space> <F1> <F1> <Esc>", dir.path());
     Program& p = run.program;
     const Screen& screen = p.screen;
     EXPECT_EQ(screen.mode(), Screen::Mode::Graphics);
