@@ -259,7 +259,7 @@ void paintMode(Program& p) {
     s.undoAvailable = false;
     for (;;) {
         s.topMode = TopMode::Paint;
-        s.key = pollUntilKey(p);
+        s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
         hideCursor(p);
         if (s.key == keyChar(kMenuKey)) runPaintMenu(p);  // may replace key by the chosen item
         if (isOneOf(s.key, "12346789")) {

@@ -217,7 +217,7 @@ void selectAreaMode(Program& p) {
             s.selectMenuShown = true;
             s.key = keyChar(kMenuKey);
         } else {
-            s.key = pollUntilKey(p);
+            s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
         }
         if (s.key == keyChar(kMenuKey)) runSelectAreaMenu(p);
         if (isOneOf(s.key, "2468")) {

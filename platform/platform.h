@@ -60,10 +60,14 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     // Hands over the keystrokes that have arrived (zero or more). A blocking request may wait
-    // for one. Ending the run (window closed, script used up) is thrown as ProgramExit.
+    // for one. A script used up ends the run by throwing ProgramExit.
     virtual void collect(const KeyRequest& request, KeySink& sink) = 0;
     // The program has taken a keystroke out of its buffer.
     virtual void keyTaken() {}
+    // Whether the user has asked for the program to be closed (the window's close button, a
+    // signal) since the last call. A request is no keystroke: it waits here until the program
+    // asks, so that the program can ask whether to save before it goes.
+    virtual bool takeCloseRequest() { return false; }
 };
 
 // One note or rest: frequency 0 is a rest. Times in seconds.
@@ -90,7 +94,7 @@ public:
 };
 
 // The end of the program, carrying its exit status. Thrown by the exit screens, the video
-// message, the window's close button and the end of a key script.
+// message and the end of a key script.
 struct ProgramExit {
     int status = 0;
 };

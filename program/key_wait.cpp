@@ -13,6 +13,21 @@ KeyString pollUntilKey(Program& p) {
     return key;
 }
 
+KeyString pollCommandKey(Program& p) {
+    for (;;) {
+        KeyString key = p.keyboard.pollKey();
+        if (!key.empty()) return key;
+        if (p.keyboard.takeCloseRequest()) return keyChar(ctrlKey('Q'));
+    }
+}
+
+bool waitForKeyOrClose(Program& p) {
+    for (;;) {
+        if (!p.keyboard.pollKey().empty()) return true;
+        if (p.keyboard.takeCloseRequest()) return false;
+    }
+}
+
 int waitForKeyIn(Program& p, std::string_view accepted) {
     for (;;) {
         const int code = p.keyboard.waitKey();

@@ -13,6 +13,15 @@ struct Program;
 // Polls the keyboard until a keystroke arrives; there is no delay between polls.
 KeyString pollUntilKey(Program& p);
 
+// The mode loops' poll for their next command: as pollUntilKey, but when no key is waiting a
+// pending close request (the window's close button, a signal) comes as Ctrl+Q, so that leaving
+// asks the exit question and offers to save. Menus, prompts and the opening read their keys with
+// the other waits, and a request made meanwhile waits until they have finished.
+KeyString pollCommandKey(Program& p);
+
+// A single-key wait that a close request ends too: true for a key, false for the request.
+bool waitForKeyOrClose(Program& p);
+
 // Single-key waits until a key whose character is one of accepted arrives, and returns that
 // character. Keys without a character of their own (arrows, function keys) are never accepted.
 int waitForKeyIn(Program& p, std::string_view accepted);

@@ -30,6 +30,8 @@ public:
     // Waits until a key is pressed without taking it.
     void waitKeyPress();
     void flushKeyboard();
+    // A close request of the window or a signal since the last call (see KeySource).
+    bool takeCloseRequest() { return source_.takeCloseRequest(); }
     // Key 1..10 is F1..F10; text of at most 15 characters.
     void setSoftKey(int key, const std::string& text);
 

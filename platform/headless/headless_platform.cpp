@@ -1,6 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
 #include <iostream>
+#include <utility>
 
 #include "platform/png_file.h"
 
@@ -11,8 +12,9 @@ HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, bool graphics
 
 void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
     if (!request.waiting || !sink.bufferEmpty()) return;
-    // Screenshots and waits that come before the next key are taken care of now.
-    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Keys) {
+    // Screenshots and waits that come before the next key or close request are taken care of now.
+    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Keys &&
+           script_[next_].kind != ScriptStep::Kind::Close) {
         const ScriptStep& step = script_[next_];
         if (step.kind == ScriptStep::Kind::Png) {
             std::string error;
@@ -33,9 +35,15 @@ void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
         if (request.afterMusic && !request.blocking) return;
         now_ = due;
     }
+    // A close request comes instead of a key, so that the program sees it with nothing typed.
+    if (script_[next_].kind == ScriptStep::Kind::Close) closeRequested_ = true;
     for (const KeyString& key : script_[next_].keys) sink.typed(key);
     pendingWaitMs_ = 0;
     ++next_;
+}
+
+bool HeadlessPlatform::takeCloseRequest() {
+    return std::exchange(closeRequested_, false);
 }
 
 void HeadlessPlatform::queue(const Tone& tone) {

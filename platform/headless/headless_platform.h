@@ -31,6 +31,7 @@ public:
     // KeySource
     void collect(const KeyRequest& request, KeySink& sink) override;
     void keyTaken() override { lastKeyTaken_ = now_; }
+    bool takeCloseRequest() override;
 
     // ToneGenerator
     void queue(const Tone& tone) override;
@@ -57,6 +58,7 @@ private:
     double lastKeyTaken_ = 0;
     double queued_ = 0;
     int pendingWaitMs_ = 0;
+    bool closeRequested_ = false;
     SquareWave wave_{8000};
     std::vector<std::int16_t> samples_;
     std::vector<Tone> played_;

@@ -157,6 +157,8 @@ std::vector<ScriptStep> parseScript(std::string_view text) {
                 s.kind = ScriptStep::Kind::Png;
                 s.file = std::string(arg);
                 if (s.file.empty()) fail("{png FILE} needs a file name");
+            } else if (verb == "close" && arg.empty()) {
+                s.kind = ScriptStep::Kind::Close;
             } else {
                 fail("unknown command {" + std::string(body) + "}");
             }

@@ -7,6 +7,8 @@
 //   {wait MS}       the next key comes no sooner than MS ms of virtual time after the previous one
 //                   was taken
 //   {png FILE}      the next time the program waits for input, the screen is written to FILE
+//   {close}         the next time the program waits for input, the user asks to close the program
+//                   (as with the window's close button) instead of typing a key
 #pragma once
 
 #include <stdexcept>
@@ -19,7 +21,7 @@
 namespace qd {
 
 struct ScriptStep {
-    enum class Kind { Keys, Wait, Png };
+    enum class Kind { Keys, Wait, Png, Close };
     Kind kind = Kind::Keys;
     std::vector<KeyString> keys;  // one key, or a whole [...] group, or the characters of "text"
     bool group = false;           // typed all at once

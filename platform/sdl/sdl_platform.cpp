@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/sdl/frame_layout.h"
 
@@ -23,6 +25,19 @@ constexpr int kBlockingPollMs = 100;
 // How long the sound card may lag behind the clock before its queue is given up on.
 constexpr double kStalledSoundSeconds = 2;
 
+// The signals that ask the program to close, as the window's close button does.
+constexpr std::array<int, 3> kCloseSignals{SIGTERM, SIGINT, SIGHUP};
+
+// A signal handler can reach nothing but static storage, so this flag is the one piece of state
+// outside the platform object. The handler only sets it; the platform turns it into a close
+// request the next time the program asks for one. There is one process and one window, so one
+// flag serves every platform object.
+volatile std::sig_atomic_t closeSignalled = 0;
+
+void noteCloseSignal(int) {
+    closeSignalled = 1;
+}
+
 // The sound format SDL_OpenAudioDevice reads and fills in.
 using SoundFormat = SDL_AudioSpec;
 
@@ -36,9 +51,20 @@ int refreshIntervalOf(SDL_Window* window) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : clockStart_(SDL_GetPerformanceCounter()) {}
+SdlPlatform::SdlPlatform() : clockStart_(SDL_GetPerformanceCounter()) {
+    // SDL would turn SIGINT and SIGTERM into its quit event; the platform takes all three itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = noteCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kCloseSignals.size(); ++i)
+        sigaction(kCloseSignals[i], &action, &previousHandlers_[i]);
+}
 
 SdlPlatform::~SdlPlatform() {
+    for (std::size_t i = 0; i < kCloseSignals.size(); ++i)
+        sigaction(kCloseSignals[i], &previousHandlers_[i], nullptr);
     closeAudio();
     closeWindow();
     SDL_Quit();
@@ -191,7 +217,9 @@ void SdlPlatform::toggleFullScreen() {
 void SdlPlatform::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            throw ProgramExit{0};
+            // The program asks the exit question the next time a mode reads a command.
+            closeRequested_ = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_EXPOSED:
@@ -272,6 +300,14 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     waitForEvents(waitTimeout(kIdlePollMs));
     deliver(sink);
     presentIfDue();
+}
+
+bool SdlPlatform::takeCloseRequest() {
+    if (closeSignalled != 0) {
+        closeSignalled = 0;
+        closeRequested_ = true;
+    }
+    return std::exchange(closeRequested_, false);
 }
 
 // ---- Tone generator ----

@@ -3,6 +3,8 @@
 // card and the clock from the performance counter.
 #pragma once
 
+#include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -48,6 +50,8 @@ public:
 
     // KeySource
     void collect(const KeyRequest& request, KeySink& sink) override;
+    // The window's close button, and SIGTERM, SIGINT or SIGHUP while the platform exists.
+    bool takeCloseRequest() override;
 
     // ToneGenerator
     void queue(const Tone& tone) override;
@@ -66,7 +70,7 @@ private:
     void closeAudio();
     bool openAudio();
 
-    // Takes every waiting event; keys go to pending_. Window close throws ProgramExit.
+    // Takes every waiting event; keys go to pending_, the close button to closeRequested_.
     void pumpEvents();
     // Waits up to timeoutMs for an event and then takes the rest too.
     void waitForEvents(int timeoutMs);
@@ -87,6 +91,9 @@ private:
 
     KeyMapping mapping_;
     std::deque<KeyString> pending_;
+    bool closeRequested_ = false;
+    // The signal handlers that were there before ours, put back when the platform goes.
+    std::array<struct sigaction, 3> previousHandlers_{};
 
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;

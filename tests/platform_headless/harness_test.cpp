@@ -101,6 +101,20 @@ TEST(Harness, AUsedUpScriptEndsTheRunAtTheNextWait) {
     }
 }
 
+TEST(Harness, ACloseRequestComesInsteadOfAKeyAndWaitsToBeTaken) {
+    Machine m("<Enter> {close} <Esc>");
+    EXPECT_FALSE(m.platform.takeCloseRequest());
+    EXPECT_EQ(m.keyboard.waitKey(), 13);
+    EXPECT_FALSE(m.keyboard.takeCloseRequest());
+    // The poll that finds the program waiting gets the request, and no key with it.
+    EXPECT_EQ(m.keyboard.pollKey(), "");
+    EXPECT_EQ(m.keyboard.pollKey(), "");
+    // A wait for a key goes past it to the next key; the request stays until it is taken.
+    EXPECT_EQ(m.keyboard.waitKey(), 27);
+    EXPECT_TRUE(m.keyboard.takeCloseRequest());
+    EXPECT_FALSE(m.keyboard.takeCloseRequest());
+}
+
 // Reads a PNG back: its size, colour type, palette and pixel values.
 struct Png {
     int width = 0, height = 0, colourType = -1, bitDepth = 0, paletteSize = 0;

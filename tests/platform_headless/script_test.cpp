@@ -67,6 +67,15 @@ TEST(Script, GroupsWaitsAndScreenshotsAreSteps) {
     EXPECT_EQ(steps[4].keys, std::vector<KeyString>{keyExtended(72)});
 }
 
+TEST(Script, CloseIsAStepOfItsOwn) {
+    const auto steps = parseScript("<Enter> {close} {CLOSE} <Esc>");
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Close);
+    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Close);
+    EXPECT_TRUE(steps[1].keys.empty());
+    EXPECT_EQ(keysOf(steps), (std::vector<KeyString>{keyChar(13), keyChar(27)}));
+}
+
 TEST(Script, MistakesNameTheirLine) {
     const struct {
         const char* script;
@@ -76,6 +85,7 @@ TEST(Script, MistakesNameTheirLine) {
         {"[<Esc>", "line 1"},        {"]", "line 1"},           {"{wait x}", "line 1"},
         {"{png}", "line 1"},         {"{sleep 4}", "line 1"},   {"[<Esc> {wait 5}]", "line 1"},
         {"<chr 0>", "line 1"},       {"<Esc> stray", "line 1"}, {"\"bad \\n escape\"", "line 1"},
+        {"{close now}", "line 1"},   {"[{close}]", "line 1"},
     };
     for (const auto& c : cases) {
         try {

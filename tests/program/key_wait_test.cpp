@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "tests/program/program_test_support.h"
 
 namespace qd::test {
@@ -48,6 +49,33 @@ TEST(WaitForKeyIn, ReturnsTheCharacterOfTheAcceptedKey) {
 TEST(PollUntilKey, ReturnsTheWholeKeyString) {
     HeadlessProgram h("<Ctrl+Left>");
     EXPECT_EQ(pollUntilKey(h.program), std::string({'\0', static_cast<char>(115)}));
+}
+
+TEST(PollCommandKey, KeysTypedBeforeACloseRequestComeFirstThenItComesAsCtrlQ) {
+    HeadlessProgram h("[\"a\" <Up>] {close} \"b\"");
+    EXPECT_EQ(pollCommandKey(h.program), keyChar('a'));
+    EXPECT_EQ(pollCommandKey(h.program), keyExtended(kUp));
+    EXPECT_EQ(pollCommandKey(h.program), keyChar(ctrlKey('Q')));
+    // Taken once: the next poll waits for the next key.
+    EXPECT_EQ(pollCommandKey(h.program), keyChar('b'));
+}
+
+TEST(PollCommandKey, ARequestMadeWhileOtherWaitsReadKeysWaitsForTheModeLoop) {
+    HeadlessProgram h("{close} \"y\" \"c\"");
+    // A prompt's wait goes past the request...
+    EXPECT_EQ(waitForYesNo(h.program, true), Answer::Yes);
+    EXPECT_EQ(pollUntilKey(h.program), keyChar('c'));
+    // ...and the mode loop's next read, after it has drawn, finds it.
+    h.program.screen.plot(0, 0, 1);
+    EXPECT_EQ(pollCommandKey(h.program), keyChar(ctrlKey('Q')));
+}
+
+TEST(WaitForKeyOrClose, EndsOnAKeyOrOnACloseRequest) {
+    HeadlessProgram h("<Left> {close} \"z\"");
+    EXPECT_TRUE(waitForKeyOrClose(h.program));
+    EXPECT_FALSE(waitForKeyOrClose(h.program));
+    EXPECT_TRUE(waitForKeyOrClose(h.program));
+    EXPECT_FALSE(h.program.keyboard.takeCloseRequest());
 }
 
 }  // namespace

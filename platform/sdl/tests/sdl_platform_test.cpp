@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -207,30 +208,71 @@ TEST_F(SdlPlatformTest, AltEnterSwitchesFullScreenAndIsNotAKey) {
     EXPECT_TRUE(sink.keys.empty());
 }
 
-TEST_F(SdlPlatformTest, ClosingTheWindowEndsTheProgram) {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    try {
-        platform.collect(kPoll, sink);
-        FAIL() << "no ProgramExit";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.status, 0);
-    }
-}
-
-TEST_F(SdlPlatformTest, KeysTypedDuringMusicComeWithTheNextCollect) {
-    // Two seconds of music; the wait ends early because the window is closed after the key.
-    platform.queue(Tone{440, 2.0, 0.0});
+TEST_F(SdlPlatformTest, ClosingTheWindowIsARequestThatWaitsToBeTaken) {
     pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    EXPECT_THROW(platform.waitUntilPlayed(), ProgramExit);
+    // The program goes on: the key comes, the request is no keystroke and waits to be asked for.
+    EXPECT_NO_THROW(platform.collect(kPoll, sink));
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(1)});
+    EXPECT_TRUE(platform.takeCloseRequest());
+    EXPECT_FALSE(platform.takeCloseRequest());
+    // Two clicks before the program asks are one request.
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    platform.collect(kPoll, sink);
+    EXPECT_TRUE(platform.takeCloseRequest());
+    EXPECT_FALSE(platform.takeCloseRequest());
+}
+
+TEST_F(SdlPlatformTest, KeysTypedDuringMusicComeWithTheNextCollect) {
+    platform.queue(Tone{440, 0.05, 0.0});
+    pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    // A close request does not cut the music short; the program asks for it later.
+    EXPECT_NO_THROW(platform.waitUntilPlayed());
     // The key press went into the platform's own queue, not back onto SDL's.
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
     platform.collect(kPoll, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(1)});
+    EXPECT_TRUE(platform.takeCloseRequest());
+}
+
+TEST_F(SdlPlatformTest, TermIntAndHangUpSignalsAreCloseRequests) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ASSERT_EQ(std::raise(signal), 0);
+        platform.collect(kPoll, sink);
+        EXPECT_TRUE(platform.takeCloseRequest()) << signal;
+        EXPECT_FALSE(platform.takeCloseRequest()) << signal;
+    }
+    EXPECT_TRUE(sink.keys.empty());
+}
+
+// A handler of the test's own, to see that the platform puts back what was there before it.
+volatile std::sig_atomic_t testHandlerCalls = 0;
+void countSignal(int) {
+    testHandlerCalls = testHandlerCalls + 1;
+}
+
+TEST(SdlPlatformSignals, TheHandlersBeforeThePlatformComeBackAfterIt) {
+    struct sigaction own {};
+    own.sa_handler = countSignal;
+    sigemptyset(&own.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGHUP, &own, &before), 0);
+    testHandlerCalls = 0;
+    {
+        SdlPlatform platform;
+        ASSERT_EQ(std::raise(SIGHUP), 0);
+        EXPECT_EQ(testHandlerCalls, 0);
+        EXPECT_TRUE(platform.takeCloseRequest());
+    }
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    EXPECT_EQ(testHandlerCalls, 1);
+    sigaction(SIGHUP, &before, nullptr);
 }
 
 TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {
