@@ -134,14 +134,6 @@ int movedRow(const MenuLayout& menu, int row, int step) {
     return row;
 }
 
-// Polls until one of the accepted keys arrives; every other key is read and discarded.
-KeyString pollForOneOf(Program& p, std::span<const KeyString> accepted) {
-    for (;;) {
-        KeyString key = pollUntilKey(p);
-        if (std::find(accepted.begin(), accepted.end(), key) != accepted.end()) return key;
-    }
-}
-
 // The Files Menu, opened from the FILES row of a General Menu: the code of the chosen item, or
 // nothing when it was left with Esc or Left (FILES is highlighted again).
 std::optional<int> runFilesMenu(Program& p, const MenuLayout& general, int filesRow) {
@@ -154,7 +146,7 @@ std::optional<int> runFilesMenu(Program& p, const MenuLayout& general, int files
     int row = kFilesMenu.firstItemRow();
     showBar(p, kFilesMenu, row);
     for (;;) {
-        const KeyString key = pollForOneOf(p, accepted);
+        const KeyString key = pollUntilOneOf(p, accepted);
         if (key == keyChar(kEnter)) {
             put(p.screen, kSubmenuLeft, kSubmenuTop, b.submenuUnder, RasterOp::Copy);
             return kFilesMenu.itemAt(row).code;
@@ -183,7 +175,7 @@ void runGeneralMenu(Program& p, const MenuLayout& menu) {
     int row = menu.firstItemRow();
     showBar(p, menu, row);
     for (;;) {
-        const KeyString key = pollForOneOf(p, accepted);
+        const KeyString key = pollUntilOneOf(p, accepted);
         if (key == keyChar(kEsc) || key == keyExtended(kLeft) || key == keyExtended(kRight)) break;
         if (key == keyChar(kEnter)) {
             const int code = menu.itemAt(row).code;

@@ -1,5 +1,6 @@
 #include "program/key_wait.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/key_codes.h"
@@ -25,6 +26,13 @@ bool waitForKeyOrClose(Program& p) {
     for (;;) {
         if (!p.keyboard.pollKey().empty()) return true;
         if (p.keyboard.takeCloseRequest()) return false;
+    }
+}
+
+KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted) {
+    for (;;) {
+        KeyString key = pollUntilKey(p);
+        if (std::find(accepted.begin(), accepted.end(), key) != accepted.end()) return key;
     }
 }
 

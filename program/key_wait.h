@@ -2,6 +2,7 @@
 // waiting for one key out of a set while every other key is read and ignored.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -21,6 +22,10 @@ KeyString pollCommandKey(Program& p);
 
 // A single-key wait that a close request ends too: true for a key, false for the request.
 bool waitForKeyOrClose(Program& p);
+
+// Polls until one of the accepted keystrokes arrives and returns it; every other key is read and
+// discarded. Nothing is drawn between the polls, so the platform may block while it waits.
+KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted);
 
 // Single-key waits until a key whose character is one of accepted arrives, and returns that
 // character. Keys without a character of their own (arrows, function keys) are never accepted.

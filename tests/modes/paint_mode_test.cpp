@@ -281,7 +281,8 @@ TEST_P(DialogsFromPaintMode, BringThePanelBackWithThePaintBanner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, DialogsFromPaintMode,
-    ::testing::Values(DialogCase{"Help", "<chr 185>"}, DialogCase{"NewCancelled", "<chr 183>"},
+    ::testing::Values(DialogCase{"Help", "<chr 185> <Up> <Enter> <Enter> <Space> <Esc> <Esc>"},
+                      DialogCase{"NewCancelled", "<chr 183>"},
                       DialogCase{"LoadCancelled", "<chr 182>"}, DialogCase{"Save", "<chr 181>"},
                       DialogCase{"SaveAs", "<chr 184>"}, DialogCase{"Exhibit", "<Ctrl+E> \"x\""},
                       DialogCase{"QuitDeclined", "<Ctrl+Q> \"n\""},

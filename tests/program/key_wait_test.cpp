@@ -46,6 +46,14 @@ TEST(WaitForKeyIn, ReturnsTheCharacterOfTheAcceptedKey) {
     EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
 }
 
+TEST(PollUntilOneOf, DiscardsOtherKeysAndTellsExtendedKeysByTheirScanCode) {
+    // Left is character 0 like Up, but its scan code differs; "H" is Up's scan code as a character.
+    HeadlessProgram h("<Left> \"H\" <F2> <Up> \"b\"");
+    const KeyString accepted[] = {keyChar(kEsc), keyExtended(kUp)};
+    EXPECT_EQ(pollUntilOneOf(h.program, accepted), keyExtended(kUp));
+    EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
+}
+
 TEST(PollUntilKey, ReturnsTheWholeKeyString) {
     HeadlessProgram h("<Ctrl+Left>");
     EXPECT_EQ(pollUntilKey(h.program), std::string({'\0', static_cast<char>(115)}));

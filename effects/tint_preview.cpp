@@ -1,0 +1,65 @@
+#include "effects/tint_preview.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "program/message_box.h"
+#include "program/program.h"
+#include "screen/flood_fill.h"
+
+namespace qd {
+
+namespace {
+
+// Three characters: the number, a blank after it, and one before it when it has one digit.
+std::string valueField(int value) {
+    return (value < 10 ? " " : "") + std::to_string(value) + " ";
+}
+
+// Marks the line whose value the last key changed.
+std::string arrow() {
+    return cp437("→");
+}
+
+}  // namespace
+
+RasterOp tintRasterOp(int option) {
+    switch (option) {
+        case 2:
+            return RasterOp::Xor;
+        case 3:
+            return RasterOp::And;
+        default:
+            return RasterOp::Or;
+    }
+}
+
+void drawTintedPainting(Program& p, const TintChoice& choice) {
+    p.screen.clear();
+    // On the cleared screen the fill reaches every pixel.
+    floodFill(p.screen, 0, 0, choice.colour, 15);
+    put(p.screen, 0, 0, p.buffers.screenSave, tintRasterOp(choice.option));
+}
+
+void drawTintStatus(Program& p, const TintChoice& choice, TintStatus status) {
+    if (status == TintStatus::OnEntry) {
+        writeAt(p, 22, 1, arrow() + cp437(" Tint color:  1   (↑ ↓) "));
+        writeAt(p, 23, 1, "  Tint option: 1   (+ -) ");
+    } else {
+        writeAt(p, 22, 1, cp437("  Tint color:      (↑ ↓) "));
+        writeAt(p, 23, 1, "  Tint option:     (+ -) ");
+        writeAt(p, 22, 16, valueField(choice.colour));
+        writeAt(p, 23, 16, valueField(choice.option));
+    }
+    writeAt(p, 24, 1, "  <F1> for Help.         ", false);
+    writeAt(p, 25, 1, "  <ESC> when done. . .   ", false);
+    if (status == TintStatus::ColourMarked) writeAt(p, 22, 1, arrow());
+    if (status == TintStatus::OptionMarked) writeAt(p, 23, 1, arrow());
+}
+
+void renderTintPreview(Program& p, const TintChoice& choice, TintStatus status) {
+    drawTintedPainting(p, choice);
+    drawTintStatus(p, choice, status);
+}
+
+}  // namespace qd
