@@ -48,6 +48,10 @@ std::string problemOf(const std::uint8_t* head, std::size_t headSize, std::uintm
 
 }  // namespace
 
+std::string paintingFileName(std::string_view name) {
+    return std::string(name) + ".QD1";
+}
+
 std::string paintingFileProblem(const std::uint8_t* bytes, std::size_t size) {
     return problemOf(bytes, size, size);
 }
@@ -78,8 +82,9 @@ std::string readPaintingFile(const fs::path& file, ImageBuffer& painting) {
     return copied.ok() ? "" : describe(copied, file);
 }
 
-bool writePaintingFile(const fs::path& file, const ImageBuffer& painting, std::string& error) {
-    return writeBlockFile(file, painting, kPaintingBlockBytes, error);
+bool writePaintingFile(const fs::path& file, const ImageBuffer& painting, std::string& error,
+                       FileOps& ops) {
+    return writeBlockFile(file, painting, kPaintingBlockBytes, error, ops);
 }
 
 }  // namespace qd

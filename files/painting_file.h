@@ -7,13 +7,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
+#include "platform/file_ops.h"
 #include "screen/image_block.h"
 
 namespace qd {
 
 constexpr std::size_t kPaintingBlockBytes = blockSize(640, 200);
 constexpr std::size_t kPaintingFileBytes = 7 + kPaintingBlockBytes;
+
+// The file a painting of that name is saved in: NAME.QD1.
+std::string paintingFileName(std::string_view name);
 
 // Why the bytes of a file are not a whole painting, or "" when they are one.
 std::string paintingFileProblem(const std::uint8_t* bytes, std::size_t size);
@@ -23,8 +28,9 @@ std::string paintingFileProblem(const std::uint8_t* bytes, std::size_t size);
 std::string readPaintingFile(const std::filesystem::path& file, ImageBuffer& painting);
 
 // Writes the painting held in the buffer as Save does: through a temporary file that is flushed
-// and renamed over the old one. False, with the reason in error, when it cannot be written.
+// and renamed over the old one. False, with the reason in error, when it cannot be written; the
+// old file is then as it was. A test hands in a file layer that fails a chosen step.
 bool writePaintingFile(const std::filesystem::path& file, const ImageBuffer& painting,
-                       std::string& error);
+                       std::string& error, FileOps& ops = systemFileOps());
 
 }  // namespace qd

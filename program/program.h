@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "platform/file_ops.h"
 #include "platform/platform.h"
 #include "program/image_buffers.h"
 #include "program/mode_overlay.h"
@@ -30,6 +31,11 @@ struct Program {
     ModeOverlay& modeOverlay();
     void attachModeOverlay(std::unique_ptr<ModeOverlay> overlay);
 
+    // The file-system steps a save is made of: the operating system's, unless a test hands in
+    // one that fails a chosen step.
+    FileOps& fileOps() { return *fileOps_; }
+    void useFileOps(FileOps& ops) { fileOps_ = &ops; }
+
     Platform& platform;
     Screen screen;
     MusicPlayer music;
@@ -45,6 +51,7 @@ struct Program {
 
 private:
     std::unique_ptr<ModeOverlay> modeOverlay_;
+    FileOps* fileOps_ = &systemFileOps();
 };
 
 }  // namespace qd

@@ -76,6 +76,8 @@ protected:
         loadResourceImage(dir_, "C1.QD", b.paletteImage, errors_);
         makeCursorImages(p);
         paintPattern(p);
+        // As after start-up, screenSave holds the painting while it has no unsaved changes.
+        capture(p.screen, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1, b.screenSave);
         painting_ = snapshot(p);
     }
 
