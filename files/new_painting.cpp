@@ -1,17 +1,122 @@
 #include "files/new_painting.h"
 
-#include "program/mode_overlay.h"
+#include <array>
+#include <string>
+
+#include "menus/prompts.h"
+#include "platform/key_codes.h"
+#include "program/key_wait.h"
+#include "program/message_box.h"
 #include "program/program.h"
+#include "program/screen_save.h"
+#include "screen/flood_fill.h"
+#include "screen/image_block.h"
 
 namespace qd {
 
-// Not there yet: a new painting is cancelled, so the painting stays as it is.
+namespace {
+
+constexpr int kChoices = 16;
+constexpr int kBlack = 15;  // the choice of colour 0
+constexpr int kWhite = 16;
+constexpr int kFrameColour = 15;
+
+// The colour of each choice, 1..16: Black and White come last.
+constexpr std::array<int, kChoices> kChoiceColours{1, 2,  3,  4,  5,  6,  7, 8,
+                                                   9, 10, 11, 12, 13, 14, 0, 15};
+
+// The two columns of names, one line per row from row 7.
+constexpr std::array<const char*, 8> kColourLines{
+    "Blue                             Brt. Blue             ",
+    "Green                            Brt. Green            ",
+    "Lt. Blue                         Brt. Lt. Blue         ",
+    "Red                              Pink                  ",
+    "Magenta                          Brt. Magenta          ",
+    "Brown                            Yellow                ",
+    "Gray                             Black                 ",
+    "Dk. Gray                         White                 ",
+};
+constexpr int kFirstColourRow = 7;
+
+int colourOf(int choice) {
+    return kChoiceColours[static_cast<std::size_t>(choice - 1)];
+}
+
+// The left column holds choices 1 to 8, the right one 9 to 16.
+int rowOf(int choice) {
+    return kFirstColourRow + (choice - 1) % 8;
+}
+
+// One pixel left of the name, on its row.
+void highlight(Program& p, int choice) {
+    const int x = choice <= 8 ? 63 : 327;
+    put(p.screen, x, 8 * rowOf(choice) - 8, p.buffers.menuBar, RasterOp::Or);
+}
+
+void takeHighlightOff(Program& p, int choice) {
+    writeAt(
+        p, rowOf(choice), 8,
+        std::string(" ") + kColourLines[static_cast<std::size_t>(rowOf(choice) - kFirstColourRow)]);
+}
+
+// Everything outside the box's frame shows the choice's colour.
+void preview(Program& p, int choice) {
+    floodFill(p.screen, 0, 0, colourOf(choice), kFrameColour);
+}
+
+void drawChooser(Program& p, int choice) {
+    writeListingBox(p);
+    preview(p, choice);
+    writeAt(p, 5, 9, "Select canvas color for new painting. . .");
+    for (std::size_t i = 0; i < kColourLines.size(); ++i)
+        writeAt(p, kFirstColourRow + static_cast<int>(i), 9, kColourLines[i]);
+    writeAt(p, 16, 9, "Press <ESC> to return to previous work.");
+    highlight(p, choice);
+}
+
+void moveChoice(Program& p, int& choice, int step) {
+    takeHighlightOff(p, choice);
+    choice += step;
+    highlight(p, choice);
+    preview(p, choice);
+}
+
+}  // namespace
+
 void newPainting(Program& p) {
-    if (p.state.topMode == TopMode::Paint) {
-        p.state.operationCancelled = true;
-    } else {
-        takeOverlayOff(p);  // the mode captures the painting under the box again afterwards
+    ModeState& s = p.state;
+    if (!offerToSaveFirst(p)) return;
+    s.canvasHidden = false;
+    s.noCanvasRedraw = false;
+    int choice = 1;
+    p.screen.clear();
+    floodFill(p.screen, 0, 0, 1, kFrameColour);
+    drawChooser(p, choice);
+    for (;;) {
+        const KeyString key = pollUntilKey(p);
+        if (key == keyChar(kEsc)) {
+            putScreenSaveBack(p);
+            s.operationCancelled = true;
+            return;
+        }
+        if (key == keyChar(kEnter)) break;
+        if (key == keyExtended(kUp) && choice == kWhite) {
+            // White around the box would run into its frame: the list is drawn afresh on black.
+            choice = kBlack;
+            p.screen.clear();
+            drawChooser(p, choice);
+        } else if (key == keyExtended(kUp) && choice > 1) {
+            moveChoice(p, choice, -1);
+        } else if (key == keyExtended(kDown) && choice < kWhite) {
+            moveChoice(p, choice, 1);
+        }
     }
+    p.screen.clear();
+    s.fileName.clear();
+    s.workChanged = true;
+    // Bounded by its own colour, so on the cleared screen Black leaves it black.
+    floodFill(p.screen, 0, 0, colourOf(choice), colourOf(choice));
+    captureScreenSave(p);
 }
 
 }  // namespace qd

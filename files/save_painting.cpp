@@ -1,10 +1,32 @@
 #include "files/save_painting.h"
 
+#include <string>
+
+#include "files/painting_file.h"
+#include "menus/prompts.h"
+#include "program/message_box.h"
 #include "program/program.h"
+#include "program/screen_save.h"
 
 namespace qd {
 
-// Not there yet: nothing is written.
-void savePainting(Program&) {}
+void savePainting(Program& p) {
+    ModeState& s = p.state;
+    if (!s.screenSaveHeld) captureScreenSave(p);
+    s.screenSaveHeld = false;
+    // The name is at most 8 characters, so the line is always 71 wide.
+    writeMessageBox(p, 6, 5, "  SAVING " + s.fileName + "....");
+    std::string error;
+    if (!writePaintingFile(p.directory / paintingFileName(s.fileName), p.buffers.screenSave, error,
+                           p.fileOps())) {
+        s.saveFailed = true;
+        showNoticeUntilKey(p, 6, 5, {error, "The painting is not saved. Press any key."});
+        putScreenSaveBack(p);
+        return;
+    }
+    s.saveFailed = false;
+    s.workChanged = false;
+    if (!s.exitInProgress) putScreenSaveBack(p);
+}
 
 }  // namespace qd

@@ -51,6 +51,9 @@ struct ModeState {
     bool canvasRedrawOnly = false;
     bool exitInProgress = false;
     bool screenSaveHeld = false;
+    // The last save could not write its file: the work is not saved, and a prompt that asked
+    // for the save goes no further.
+    bool saveFailed = false;
 };
 
 }  // namespace qd

@@ -2,6 +2,8 @@
 
 #include "modes/paint_mode.h"
 
+#include <fstream>
+
 #include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
 #include "tests/test_names.h"
@@ -261,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Digits, NumLockDigits,
 struct DialogCase {
     const char* name;
     std::string script;
+    bool paintingInFolder = false;  // so that Load has one to list
 };
 
 class DialogsFromPaintMode : public PaintModeTest,
@@ -268,6 +271,7 @@ class DialogsFromPaintMode : public PaintModeTest,
 
 TEST_P(DialogsFromPaintMode, BringThePanelBackWithThePaintBanner) {
     open(GetParam().script);
+    if (GetParam().paintingInFolder) std::ofstream(dir_ / "SAVED.QD1") << "listed only";
     EXPECT_FALSE(runPaintMode(p()));
     const ModeState& s = p().state;
     EXPECT_FALSE(s.canvasHidden);
@@ -282,9 +286,11 @@ TEST_P(DialogsFromPaintMode, BringThePanelBackWithThePaintBanner) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, DialogsFromPaintMode,
     ::testing::Values(DialogCase{"Help", "<chr 185> <Up> <Enter> <Enter> <Space> <Esc> <Esc>"},
-                      DialogCase{"NewCancelled", "<chr 183>"},
-                      DialogCase{"LoadCancelled", "<chr 182>"}, DialogCase{"Save", "<chr 181>"},
-                      DialogCase{"SaveAs", "<chr 184>"}, DialogCase{"Exhibit", "<Ctrl+E> \"x\""},
+                      DialogCase{"NewCancelled", "<chr 183> <Esc>"},
+                      DialogCase{"LoadCancelled", "<chr 182> <Esc>", true},
+                      DialogCase{"Save", "<chr 181> \"abc\" <Enter>"},
+                      DialogCase{"SaveAs", "<chr 184> \"abc\" <Enter>"},
+                      DialogCase{"Exhibit", "<Ctrl+E> \"x\""},
                       DialogCase{"QuitDeclined", "<Ctrl+Q> \"n\""},
                       DialogCase{"QuitCancelled", "<Ctrl+Q> <Esc>"},
                       DialogCase{"MenuLeftAlone", "<chr 180> <Esc>"},

@@ -39,6 +39,8 @@ const std::string kThroughTheNote = " <Space> <Space> \"x\"";
 struct LeaveCase {
     const char* name;
     std::string keys;  // after the opening, up to the question
+    // The answer to the save question, when the keys have changed the painting.
+    std::string unsaved = "";
 };
 
 class Leaving : public ::testing::TestWithParam<LeaveCase> {};
@@ -49,11 +51,11 @@ TEST_P(Leaving, AsksAndEndsWithStatusZeroAfterTheNote) {
     ScenarioRun asking(start, dir.path());
     EXPECT_TRUE(questionShown(asking.program));
 
-    ScenarioRun note(start + " \"y\"", dir.path());
+    ScenarioRun note(start + " \"y\"" + GetParam().unsaved, dir.path());
     EXPECT_EQ(note.program.screen.mode(), Screen::Mode::Text);
     EXPECT_EQ(textAt(note.program, 25, 1, 9), "<More...>");
 
-    ScenarioRun ended(start + " \"y\"" + kThroughTheNote, dir.path());
+    ScenarioRun ended(start + " \"y\"" + GetParam().unsaved + kThroughTheNote, dir.path());
     EXPECT_EQ(ended.status, 0);
     EXPECT_FALSE(ended.platform.scriptUsedUp());  // the program ended before the last key
     EXPECT_TRUE(textScreenBlank(ended.program));
@@ -68,8 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"PaintCloseButton", "<Enter> {close}"},
                       // A request made while a menu is open waits until it has closed.
                       LeaveCase{"CloseDuringAMenu", "<F1> {close} <Down> <Esc>"},
-                      // One made during Drag Mode waits until Drag Mode ends.
-                      LeaveCase{"CloseWhileDragging", "<Enter> <Ctrl+D> {close} <Right> <Esc>"}),
+                      // One made during Drag Mode waits until Drag Mode ends; dragging has
+                      // painted, so the save question comes first.
+                      LeaveCase{"CloseWhileDragging", "<Enter> <Ctrl+D> {close} <Right> <Esc>",
+                                " \"n\""}),
     [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
 TEST(Leaving, ACloseRequestWaitsWhileAMenuIsOpen) {
