@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "program/program.h"
+#include "program/window_title_keeper.h"
 
 namespace qd {
 
@@ -15,6 +16,7 @@ KeyString pollUntilKey(Program& p) {
 }
 
 KeyString pollCommandKey(Program& p) {
+    keepWindowTitle(p);
     for (;;) {
         KeyString key = p.keyboard.pollKey();
         if (!key.empty()) return key;

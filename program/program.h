@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <string>
 
 #include "platform/file_ops.h"
 #include "platform/platform.h"
@@ -48,6 +49,8 @@ struct Program {
     std::ostream& out;
     // Where messages about unusable files go.
     std::ostream& errors;
+    // The window title last handed to the display (see keepWindowTitle).
+    std::string shownTitle;
 
 private:
     std::unique_ptr<ModeOverlay> modeOverlay_;

@@ -66,6 +66,28 @@ TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     EXPECT_FALSE(quit.platform.scriptUsedUp());
 }
 
+// The window's title names the painting and marks unsaved changes, as the mode reads its next key.
+TEST(PaintingFiles, TheWindowTitleFollowsTheNameAndTheUnsavedChanges) {
+    TempFolder dir{"scenario"};
+    struct Case {
+        std::string keys;
+        std::string title;
+    };
+    const std::string painted = std::string(kLeaveOpening) + " <Enter> <Space>";
+    const std::string saved = painted + " <Ctrl+A>" + kSaveFile + " \"PIC\" <Enter>";
+    const Case cases[] = {
+        {kLeaveOpening, "Quilla-Dotwork"},
+        {painted, "Quilla-Dotwork *"},
+        {saved, "Quilla-Dotwork - PIC"},
+        {saved + " <Enter> <Space>", "Quilla-Dotwork - PIC *"},
+        {saved + kNew + " <Enter>", "Quilla-Dotwork *"},
+    };
+    for (const Case& c : cases) {
+        ScenarioRun run(c.keys, dir.path());
+        EXPECT_EQ(run.platform.title(), c.title) << c.keys;
+    }
+}
+
 struct WayOutCase {
     const char* name;
     std::string mode;  // keys after the painting that lead to the mode the user quits from
