@@ -92,6 +92,14 @@ TEST(Leaving, ACloseRequestDuringTheOpeningWaitsForTheOpeningAndItsMenu) {
     EXPECT_TRUE(questionShown(asking.program));
 }
 
+TEST(Leaving, YWithUnsavedWorkAsksToSaveFirst) {
+    TempFolder dir{"scenario"};
+    ScenarioRun asking(std::string(kLeaveOpening) + " <Enter> <Space> <Ctrl+A> <Ctrl+Q> \"y\"",
+                       dir.path());
+    EXPECT_EQ(asking.program.screen.mode(), Screen::Mode::Graphics);
+    EXPECT_TRUE(test::showsText(asking.program, 5, 4, cp437("║  Save current work Y/N?")));
+}
+
 struct DeclineCase {
     const char* name;
     std::string before;   // keys after the opening that lead to the mode
@@ -108,6 +116,7 @@ TEST_P(Declining, GoesOnWithTheModeExactlyAsBefore) {
     EXPECT_TRUE(sameScreen(after.program.screen, before.program.screen));
     const ModeState& s = after.program.state;
     EXPECT_EQ(s.topMode, before.program.state.topMode);
+    EXPECT_EQ(s.workChanged, before.program.state.workChanged);
     EXPECT_FALSE(s.screenSaveHeld);
     EXPECT_FALSE(s.operationCancelled);
     EXPECT_FALSE(s.exitInProgress);
@@ -125,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         DeclineCase{"PaintCloseEsc", "<Enter>", "{close} <Esc>"},
         // Further requests while the question is up are answered by it.
         DeclineCase{"MoreClosesWhileAsking", "", "{close} {close} \"q\" {close} \"n\""},
-        DeclineCase{"PaintMoreClosesWhileAsking", "<Enter>", "<Ctrl+Q> {close} \"n\""}),
+        DeclineCase{"PaintMoreClosesWhileAsking", "<Enter>", "<Ctrl+Q> {close} \"n\""},
+        // Y with unsaved work asks to save; Esc there keeps the program running with the
+        // painting as it was, still unsaved.
+        DeclineCase{"UnsavedEscAtTheSaveQuestion", "<Enter> <Space> <Ctrl+A>",
+                    "<Ctrl+Q> \"y\" <Esc>"},
+        DeclineCase{"PaintUnsavedEscAtTheSaveQuestion", "<Enter> <Space>", "<Ctrl+Q> \"Y\" <Esc>"}),
     [](const ::testing::TestParamInfo<DeclineCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
