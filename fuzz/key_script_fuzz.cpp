@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 case qd::Script::Kind::Wait:
                     break;
+                case qd::Script::Kind::Close:
+                    if (!script.keys(i).empty()) std::abort();
+                    break;
             }
         }
     } catch (const qd::ScriptError& error) {
