@@ -5,10 +5,13 @@ MAKEFLAGS += --no-print-directory
 SHELL := /bin/bash
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 EXE := $(BUILD)/quilla-dotwork
 PREFIX ?= /usr/local
 
-.PHONY: all setup build build-asan run test bench install format clean
+.PHONY: all setup build build-asan run test bench fuzz install format clean
 
 all: build
 
@@ -47,9 +50,18 @@ install: build
 bench: build
 	@$(BUILD)/bench/qd_bench
 
+# Every fuzz target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS seconds each, from its seeds
+# in fuzz/corpus; what a run learns stays in build-fuzz/, a finding goes to build-fuzz/fuzz/findings.
+fuzz: setup
+	@bash scripts/setup.sh --fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQD_FUZZ=ON -DQD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 format:
-	@find platform screen resources program menus files effects help modes app tests bench \
+	@find platform screen resources program menus files effects help modes app tests bench fuzz \
 	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,13 +1,18 @@
 #include "app/run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/paintings_folder.h"
 #include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/sdl/sdl_platform.h"
 #include "program/program.h"
@@ -28,6 +33,40 @@ fs::path currentDirectory() {
     std::error_code ec;
     auto directory = fs::current_path(ec);
     return ec ? fs::path(".") : directory;
+}
+
+// Reads the stream to its end; "" or the reason it could not.
+std::string readAll(std::istream& in, std::string& text) {
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? "reading failed" : "";
+}
+
+// The script file's text; "" or the reason it could not be read. A pipe is read like a file (a
+// script may come from another program), a folder is not.
+std::string readScriptFile(const std::string& file, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "it is a folder";
+    } else {
+        if (S_ISREG(info.st_mode)) text.reserve(static_cast<std::size_t>(info.st_size));
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) problem = std::strerror(errno);
+            if (n <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return problem;
 }
 
 // The program ends only by throwing; a programming error ends it with a message.
@@ -88,34 +127,35 @@ int runWindow(const fs::path& folder) {
 
 int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
                 const fs::path& folder) {
-    std::string text;
-    if (commandLine.keys == "-") {
-        std::ostringstream all;
-        all << standardInput.rdbuf();
-        text = all.str();
-    } else {
-        std::ifstream in(commandLine.keys, std::ios::binary);
-        if (!in) {
-            std::cerr << "quilla-dotwork: cannot read the key script " << commandLine.keys << "\n";
+    Script script;
+    {
+        std::string text;
+        const std::string problem = commandLine.keys == "-"
+                                        ? readAll(standardInput, text)
+                                        : readScriptFile(commandLine.keys, text);
+        if (!problem.empty()) {
+            std::cerr << "quilla-dotwork: cannot read the key script " << commandLine.keys << ": "
+                      << problem << "\n";
             return 2;
         }
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
+        try {
+            script = parseScript(text);
+        } catch (const ScriptError& error) {
+            std::cerr << "quilla-dotwork: " << commandLine.keys << ": " << error.what() << "\n";
+            return 2;
+        }
     }
-    std::vector<ScriptStep> script;
-    try {
-        script = parseScript(text);
-    } catch (const ScriptError& error) {
-        std::cerr << "quilla-dotwork: " << commandLine.keys << ": " << error.what() << "\n";
-        return 2;
-    }
+    // From here on a stop signal ends the run at the program's next request for keys, and never
+    // while a file is being written; the files of the end are then not written at all.
+    StopSignals stops;
     HeadlessPlatform platform(std::move(script));
+    platform.stopOn(stops);
     int status = 0;
     {
         platform.setTitle(windowTitle("", false));
         Program program(platform, folder);
         status = runUntilEnd(program);
+        if (platform.stoppedBy() != 0) return status;
         // The screen is written as the run left it.
         std::string error;
         if (!commandLine.png.empty() && !platform.writeScreenshot(commandLine.png, error)) {
@@ -128,6 +168,8 @@ int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
         std::cerr << "quilla-dotwork: " << error << "\n";
         if (status == 0) status = 3;
     }
+    // A signal that came while the files were written ends the run as it would have before.
+    if (const int signal = stops.take()) return 128 + signal;
     return status;
 }
 

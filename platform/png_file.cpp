@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "platform/ega_palette.h"
+#include "platform/replace_file.h"
 
 namespace qd {
 
@@ -107,24 +108,15 @@ bool encodePng(const PngPicture& picture, std::string& bytes, std::string& error
     return true;
 }
 
-bool writePngFile(const fs::path& file, const PngPicture& picture, std::string& error) {
+bool writePngFile(const fs::path& file, const PngPicture& picture, std::string& error,
+                  FileOps& ops) {
     std::string bytes;
     if (!encodePng(picture, bytes, error)) return false;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    if (out == nullptr) {
-        error = std::strerror(errno);
+    if (const int failure = replaceFile(file, bytes, ops)) {
+        error = std::strerror(failure);
         return false;
     }
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
-    const int writeError = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (written && closed) return true;
-    error = std::strerror(written ? errno : (writeError != 0 ? writeError : EIO));
-    std::error_code ec;
-    fs::remove(file, ec);
-    return false;
+    return true;
 }
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ops.h"
+
 namespace qd {
 
 // The shape of one pixel as a pHYs chunk gives it: pixels per unit across and down (the unit
@@ -30,8 +32,10 @@ struct PngPicture {
 
 // False (with a reason in error) only when libpng refuses the picture.
 bool encodePng(const PngPicture& picture, std::string& bytes, std::string& error);
-// Writes the file whole; a failed write leaves no part of the picture behind.
-bool writePngFile(const std::filesystem::path& file, const PngPicture& picture, std::string& error);
+// Writes the file whole with replaceFile: a failed write leaves no part of the picture behind and
+// an older file of that name as it was. The reason of a failure goes to error.
+bool writePngFile(const std::filesystem::path& file, const PngPicture& picture, std::string& error,
+                  FileOps& ops = systemFileOps());
 
 // A picture read back: 8-bit red, green, blue per pixel, row by row. Alpha is dropped; grey,
 // palette and 16-bit pictures come out as the colours they show.

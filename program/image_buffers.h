@@ -10,6 +10,19 @@ namespace qd {
 struct ImageBuffers {
     // Every buffer but the cursor pictures, which start-up loads before all others.
     void allocateFixed() {
+        forEachFixed([](ImageBuffer& buffer) { buffer.allocate(); });
+    }
+
+    // Every buffer of the program.
+    template <typename Visit>
+    void forEach(Visit visit) {
+        visit(cursorLoad);
+        for (ImageBuffer& image : cursorImages) visit(image);
+        forEachFixed(visit);
+    }
+
+    template <typename Visit>
+    void forEachFixed(Visit visit) {
         for (ImageBuffer* buffer :
              {&screenSave,    &boxUnder,       &clipboard,          &cutFill,
               &paletteImage,  &menuBar,        &canvasPicture,      &cursorImage,
@@ -19,7 +32,7 @@ struct ImageBuffers {
               &topFullStrip,  &topInnerStrip,  &bottomFullStrip,    &bottomInnerStrip,
               &cornerTopLeft, &cornerTopRight, &cornerBottomLeft,   &cornerBottomRight,
               &noticeImage,   &noticeAltImage, &noticeTitleStrip}) {
-            buffer->allocate();
+            visit(*buffer);
         }
     }
 

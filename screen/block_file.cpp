@@ -147,6 +147,7 @@ BlockFileResult readBlockBytes(const unsigned char* bytes, std::size_t size,
         result.status = BlockFileStatus::Short;
         return result;
     }
+    if (result.length == 0) return result;  // a buffer of no bytes has no first byte to copy to
     if (!destination.allocated()) destination.allocate();
     std::memcpy(destination.data(), bytes + kBlockFileHeader, result.length);
     return result;
@@ -176,7 +177,7 @@ std::string blockFileBytes(const unsigned char* data, std::size_t length) {
     out.push_back(static_cast<char>(0x00));
     out.push_back(static_cast<char>(length & 0xFF));
     out.push_back(static_cast<char>((length >> 8) & 0xFF));
-    out.append(reinterpret_cast<const char*>(data), length);
+    if (length > 0) out.append(reinterpret_cast<const char*>(data), length);
     return out;
 }
 

@@ -10,12 +10,29 @@ namespace qd {
 
 namespace {
 
+// A pen this far off the screen stops there: nothing is drawn out there anyway, and no run of
+// any length can make its coordinates overflow.
+constexpr long long kFarOff = 1LL << 30;
+
+int moved(int from, int by) {
+    return static_cast<int>(std::clamp(from + static_cast<long long>(by), -kFarOff, kFarOff));
+}
+
+// The pixels from (x, y) to the target inclusive; only the part on the screen is visited, so a
+// long run off the edge costs nothing.
 void run(Screen& screen, int dx, int dy, int count) {
-    int x = screen.penX();
-    int y = screen.penY();
+    const int x = screen.penX();
+    const int y = screen.penY();
+    const int toX = moved(x, dx * count);
+    const int toY = moved(y, dy * count);
     const int colour = screen.penColour();
-    for (int i = 0; i <= count; ++i) screen.setPixel(x + i * dx, y + i * dy, colour);
-    screen.movePen(x + count * dx, y + count * dy);
+    const int left = std::max(std::min(x, toX), 0);
+    const int right = std::min(std::max(x, toX), Screen::kWidth - 1);
+    const int top = std::max(std::min(y, toY), 0);
+    const int bottom = std::min(std::max(y, toY), Screen::kHeight - 1);
+    for (int py = top; py <= bottom; ++py)
+        for (int px = left; px <= right; ++px) screen.setPixel(px, py, colour);
+    screen.movePen(toX, toY);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Installs what building and testing need, when it is missing.
+# Installs what building and testing need, when it is missing; with --fuzz, what `make fuzz`
+# needs as well (clang and its sanitizer and fuzzer runtime).
 set -euo pipefail
 
 # desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
 # man page.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
           desktop-file-utils groff-base)
+tools=(g++ cmake pkg-config)
+if [ "${1:-}" = "--fuzz" ]; then
+    packages=(clang libclang-rt-dev)
+    tools=(clang++)
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
-    for tool in g++ cmake pkg-config; do
+    for tool in "${tools[@]}"; do
         command -v "$tool" >/dev/null 2>&1 || {
             echo "Please install: ${packages[*]} (this machine has no apt-get)." >&2
             exit 1
@@ -31,4 +37,5 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+# Another installation may hold the package lock for a while: wait for it rather than fail.
+$sudo apt-get install -y -qq -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -1,5 +1,6 @@
 #include "platform/headless/headless_platform.h"
 
+#include <cstdint>
 #include <iostream>
 #include <utility>
 
@@ -7,28 +8,37 @@
 
 namespace qd {
 
-HeadlessPlatform::HeadlessPlatform(std::vector<ScriptStep> script, bool graphics)
-    : script_(std::move(script)), graphics_(graphics) {}
+HeadlessPlatform::HeadlessPlatform(Script script, bool graphics, FileOps& files)
+    : script_(std::move(script)), graphics_(graphics), files_(files) {}
 
 void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
+    // Looking for a signal costs a system call, so only every so many requests look; the run
+    // still ends within a millisecond or so.
+    if (stops_ != nullptr && ++requestsUnchecked_ >= kRequestsPerStopCheck) {
+        requestsUnchecked_ = 0;
+        if (const int signal = stops_->take()) {
+            stoppedBy_ = signal;
+            throw ProgramExit{128 + signal};
+        }
+    }
     if (!request.waiting || !sink.bufferEmpty()) return;
     // Screenshots and waits that come before the next key or close request are taken care of now.
-    while (next_ < script_.size() && script_[next_].kind != ScriptStep::Kind::Keys &&
-           script_[next_].kind != ScriptStep::Kind::Close) {
-        const ScriptStep& step = script_[next_];
-        if (step.kind == ScriptStep::Kind::Png) {
+    while (next_ < script_.size() && script_.kind(next_) != Script::Kind::Keys &&
+           script_.kind(next_) != Script::Kind::Close) {
+        if (script_.kind(next_) == Script::Kind::Png) {
             std::string error;
-            if (!writeScreenshot(step.file, error)) {
+            if (!writeScreenshot(script_.file(next_), error)) {
                 std::cerr << "quilla-dotwork: " << error << "\n";
                 throw ProgramExit{3};
             }
         } else {
-            pendingWaitMs_ += step.waitMs;
+            const std::uint64_t ms = script_.waitMs(next_);
+            pendingWaitMs_ = ms > UINT64_MAX - pendingWaitMs_ ? UINT64_MAX : pendingWaitMs_ + ms;
         }
         ++next_;
     }
     if (next_ >= script_.size()) throw ProgramExit{0};
-    const double due = lastKeyTaken_ + pendingWaitMs_ / 1000.0;
+    const double due = lastKeyTaken_ + static_cast<double>(pendingWaitMs_) / 1000.0;
     if (now_ < due) {
         // During music the key comes at the first key check after its time; a program that waits
         // without music lets the clock run on to it.
@@ -36,8 +46,8 @@ void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
         now_ = due;
     }
     // A close request comes instead of a key, so that the program sees it with nothing typed.
-    if (script_[next_].kind == ScriptStep::Kind::Close) closeRequested_ = true;
-    for (const KeyString& key : script_[next_].keys) sink.typed(key);
+    if (script_.kind(next_) == Script::Kind::Close) closeRequested_ = true;
+    for (const KeyString& key : script_.keys(next_)) sink.typed(key);
     pendingWaitMs_ = 0;
     ++next_;
 }
@@ -65,7 +75,7 @@ bool HeadlessPlatform::writeScreenshot(const std::string& file, std::string& err
     const PngPicture picture{kFrameWidth, kFrameHeight, PngPicture::Pixels::EgaIndexed,
                              frames_->framePixels(), std::nullopt};
     std::string reason;
-    if (writePngFile(file, picture, reason)) return true;
+    if (writePngFile(file, picture, reason, files_)) return true;
     error = "cannot write " + file + ": " + reason;
     return false;
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ops.h"
 #include "platform/headless/script.h"
+#include "platform/headless/stop_signals.h"
 #include "platform/platform.h"
 #include "platform/square_wave.h"
 
@@ -14,7 +16,9 @@ namespace qd {
 
 class HeadlessPlatform : public Platform, public Display, public KeySource, public ToneGenerator {
 public:
-    explicit HeadlessPlatform(std::vector<ScriptStep> script, bool graphics = true);
+    // Screenshots are written through files.
+    explicit HeadlessPlatform(Script script, bool graphics = true,
+                              FileOps& files = systemFileOps());
 
     // Platform
     Display& display() override { return *this; }
@@ -47,17 +51,28 @@ public:
     bool scriptUsedUp() const { return next_ >= script_.size(); }
     // Writes the screen as it is now; false when the file cannot be written.
     bool writeScreenshot(const std::string& file, std::string& error);
+    // From now on a stop signal that has come ends the run, with status 128 + its number, the
+    // next time the program asks for keys.
+    void stopOn(StopSignals& signals) { stops_ = &signals; }
+    // The signal that ended the run, or 0.
+    int stoppedBy() const { return stoppedBy_; }
 
 private:
-    std::vector<ScriptStep> script_;
+    Script script_;
     std::size_t next_ = 0;
     bool graphics_;
+    FileOps& files_;
+    StopSignals* stops_ = nullptr;
+    static constexpr int kRequestsPerStopCheck = 256;
+    int requestsUnchecked_ = kRequestsPerStopCheck - 1;  // the first request looks
+    int stoppedBy_ = 0;
     FrameSource* frames_ = nullptr;
     std::string title_;
     double now_ = 0;
     double lastKeyTaken_ = 0;
     double queued_ = 0;
-    int pendingWaitMs_ = 0;
+    // The {wait} steps before the next key; it cannot overflow, it stops at the largest value.
+    std::uint64_t pendingWaitMs_ = 0;
     bool closeRequested_ = false;
     SquareWave wave_{8000};
     std::vector<std::int16_t> samples_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <map>
 
 #include "platform/key_codes.h"
@@ -15,6 +16,16 @@ std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::uint16_t packed(const KeyString& key) {
+    if (key.size() == 2 && key[0] == '\0')
+        return static_cast<std::uint16_t>(0x100 | static_cast<unsigned char>(key[1]));
+    return static_cast<unsigned char>(key[0]);
+}
+
+KeyString unpacked(std::uint16_t key) {
+    return key & 0x100 ? keyExtended(key & 0xFF) : keyChar(key);
 }
 
 int number(std::string_view text) {
@@ -68,26 +79,90 @@ KeyString keyByName(std::string_view name) {
         const int code = number(std::string_view(n).substr(4));
         if (code >= 0 && code <= 255) return keyExtended(code);
     }
-    throw ScriptError("unknown key <" + std::string(name) + ">");
+    throw ScriptError("unknown key <" + escapedText(name) + ">");
 }
 
-std::vector<ScriptStep> parseScript(std::string_view text) {
-    std::vector<ScriptStep> steps;
+std::string escapedText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out.push_back(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
+        }
+    }
+    return out;
+}
+
+std::vector<KeyString> Script::keys(std::size_t step) const {
+    const Step& s = steps_[step];
+    if (s.kind != Kind::Keys) return {};
+    if (!s.group) return {unpacked(static_cast<std::uint16_t>(s.value))};
+    std::vector<KeyString> out;
+    out.reserve(s.count);
+    for (std::size_t i = 0; i < s.count; ++i) out.push_back(unpacked(groupKeys_[s.value + i]));
+    return out;
+}
+
+void Script::addKey(const KeyString& key) {
+    steps_.push_back(Step{Kind::Keys, false, 1, packed(key)});
+}
+
+void Script::beginGroup() {
+    steps_.push_back(Step{Kind::Keys, true, 0, static_cast<std::uint32_t>(groupKeys_.size())});
+}
+
+bool Script::addToGroup(const KeyString& key) {
+    Step& s = steps_.back();
+    if (s.count >= kLargestGroup) return false;
+    groupKeys_.push_back(packed(key));
+    ++s.count;
+    return true;
+}
+
+void Script::addWait(std::uint32_t ms) {
+    steps_.push_back(Step{Kind::Wait, false, 0, ms});
+}
+
+void Script::addPng(std::string file) {
+    steps_.push_back(Step{Kind::Png, false, 0, static_cast<std::uint32_t>(files_.size())});
+    files_.push_back(std::move(file));
+}
+
+void Script::addClose() {
+    steps_.push_back(Step{Kind::Close, false, 0, 0});
+}
+
+std::size_t Script::bytes() const {
+    std::size_t n = steps_.capacity() * sizeof(Step) + groupKeys_.capacity() * 2 +
+                    files_.capacity() * sizeof(std::string);
+    for (const std::string& f : files_) n += f.capacity() + 1;
+    return n;
+}
+
+void Script::shrink() {
+    steps_.shrink_to_fit();
+    groupKeys_.shrink_to_fit();
+    files_.shrink_to_fit();
+}
+
+Script parseScript(std::string_view text) {
+    Script script;
     std::size_t i = 0;
-    int line = 1;
+    std::size_t line = 1;
     bool inGroup = false;
     auto fail = [&](const std::string& what) {
         throw ScriptError("line " + std::to_string(line) + ": " + what);
     };
-    auto addKeys = [&](std::vector<KeyString> keys) {
-        if (inGroup) {
-            for (auto& k : keys) steps.back().keys.push_back(std::move(k));
-        } else {
-            for (auto& k : keys) {
-                ScriptStep s;
-                s.keys.push_back(std::move(k));
-                steps.push_back(std::move(s));
-            }
+    auto addKey = [&](const KeyString& key) {
+        if (!inGroup) {
+            script.addKey(key);
+        } else if (!script.addToGroup(key)) {
+            fail("a group [ ... ] holds at most " + std::to_string(Script::kLargestGroup) +
+                 " keys");
         }
     };
     while (i < text.size()) {
@@ -100,46 +175,43 @@ std::vector<ScriptStep> parseScript(std::string_view text) {
         } else if (c == '#') {
             while (i < text.size() && text[i] != '\n') ++i;
         } else if (c == '<') {
-            const std::size_t close = text.find('>', i + 1);
-            if (close == std::string_view::npos ||
-                text.substr(i, close - i).find('\n') != std::string_view::npos)
+            const std::size_t close = text.find_first_of(">\n", i + 1);
+            if (close == std::string_view::npos || text[close] != '>')
                 fail("a key name is not closed with >");
             try {
-                addKeys({keyByName(text.substr(i + 1, close - i - 1))});
+                addKey(keyByName(text.substr(i + 1, close - i - 1)));
             } catch (const ScriptError& e) {
                 fail(e.what());
             }
             i = close + 1;
         } else if (c == '"') {
-            std::vector<KeyString> keys;
             ++i;
             while (true) {
                 if (i >= text.size()) fail("a text is not closed with \"");
                 char ch = text[i++];
                 if (ch == '"') break;
                 if (ch == '\n') fail("a text is not closed with \" on its line");
+                if (ch == '\0') fail("a text cannot hold the character \\x00");
                 if (ch == '\\') {
                     if (i >= text.size() || (text[i] != '"' && text[i] != '\\'))
                         fail("only \\\" and \\\\ may follow \\ in a text");
                     ch = text[i++];
                 }
-                keys.push_back(keyChar(static_cast<unsigned char>(ch)));
+                addKey(keyChar(static_cast<unsigned char>(ch)));
             }
-            addKeys(std::move(keys));
         } else if (c == '[') {
             if (inGroup) fail("a group [ ... ] cannot hold another group");
             inGroup = true;
-            ScriptStep s;
-            s.group = true;
-            steps.push_back(std::move(s));
+            script.beginGroup();
             ++i;
         } else if (c == ']') {
             if (!inGroup) fail("] without [");
             inGroup = false;
             ++i;
         } else if (c == '{') {
-            const std::size_t close = text.find('}', i + 1);
-            if (close == std::string_view::npos) fail("a command is not closed with }");
+            const std::size_t close = text.find_first_of("}\n", i + 1);
+            if (close == std::string_view::npos || text[close] != '}')
+                fail("a command is not closed with } on its line");
             const std::string_view body = text.substr(i + 1, close - i - 1);
             if (inGroup) fail("{...} cannot stand inside a group [ ... ]");
             const std::size_t space = body.find(' ');
@@ -148,28 +220,34 @@ std::vector<ScriptStep> parseScript(std::string_view text) {
                 space == std::string_view::npos ? std::string_view{} : body.substr(space + 1);
             while (!arg.empty() && arg.front() == ' ') arg.remove_prefix(1);
             while (!arg.empty() && arg.back() == ' ') arg.remove_suffix(1);
-            ScriptStep s;
             if (verb == "wait") {
-                s.kind = ScriptStep::Kind::Wait;
-                s.waitMs = number(arg);
-                if (s.waitMs < 0) fail("{wait MS} needs a whole number of milliseconds");
+                std::uint64_t ms = 0;
+                const auto [end, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), ms);
+                if (arg.empty() || end != arg.data() + arg.size() ||
+                    (ec != std::errc() && ec != std::errc::result_out_of_range))
+                    fail("{wait MS} needs a whole number of milliseconds");
+                if (ec == std::errc::result_out_of_range || ms > Script::kLongestWaitMs)
+                    fail("{wait MS} waits at most " + std::to_string(Script::kLongestWaitMs) +
+                         " ms");
+                script.addWait(static_cast<std::uint32_t>(ms));
             } else if (verb == "png") {
-                s.kind = ScriptStep::Kind::Png;
-                s.file = std::string(arg);
-                if (s.file.empty()) fail("{png FILE} needs a file name");
+                if (arg.empty()) fail("{png FILE} needs a file name");
+                if (arg.find('\0') != std::string_view::npos)
+                    fail("a file name cannot hold the character \\x00");
+                script.addPng(std::string(arg));
             } else if (verb == "close" && arg.empty()) {
-                s.kind = ScriptStep::Kind::Close;
+                script.addClose();
             } else {
-                fail("unknown command {" + std::string(body) + "}");
+                fail("unknown command {" + escapedText(body) + "}");
             }
-            steps.push_back(std::move(s));
             i = close + 1;
         } else {
-            fail(std::string("unexpected character '") + c + "'");
+            fail("unexpected character '" + escapedText(std::string_view(&text[i], 1)) + "'");
         }
     }
     if (inGroup) fail("a group [ ... ] is not closed with ]");
-    return steps;
+    script.shrink();
+    return script;
 }
 
 }  // namespace qd

@@ -11,6 +11,7 @@
 //                   (as with the window's close button) instead of typing a key
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,13 +21,49 @@
 
 namespace qd {
 
-struct ScriptStep {
-    enum class Kind { Keys, Wait, Png, Close };
-    Kind kind = Kind::Keys;
-    std::vector<KeyString> keys;  // one key, or a whole [...] group, or the characters of "text"
-    bool group = false;           // typed all at once
-    int waitMs = 0;
-    std::string file;
+// A parsed script, kept small: a step takes 8 bytes and a key in a group 2 more, so a script of a
+// million keys needs a few megabytes, not the hundreds that a string per key would.
+class Script {
+public:
+    enum class Kind : std::uint8_t { Keys, Wait, Png, Close };
+    static constexpr std::uint32_t kLongestWaitMs = 4294967295u;
+    static constexpr std::size_t kLargestGroup = 65535;
+
+    std::size_t size() const { return steps_.size(); }
+    bool empty() const { return steps_.empty(); }
+    Kind kind(std::size_t step) const { return steps_[step].kind; }
+    // A Keys step typed all at once.
+    bool group(std::size_t step) const { return steps_[step].group; }
+    // The keys of a Keys step: one, or a whole group; none for the other steps.
+    std::vector<KeyString> keys(std::size_t step) const;
+    std::uint32_t waitMs(std::size_t step) const { return steps_[step].value; }
+    const std::string& file(std::size_t step) const { return files_[steps_[step].value]; }
+
+    // Building one. A key is a KeyString of one character 1..255 or of 0 and a scan code.
+    void addKey(const KeyString& key);
+    void beginGroup();
+    // false when the group is already full.
+    bool addToGroup(const KeyString& key);
+    void addWait(std::uint32_t ms);
+    void addPng(std::string file);
+    void addClose();
+    // Gives back the room the vectors grew into.
+    void shrink();
+    // The memory the script holds, in bytes.
+    std::size_t bytes() const;
+
+private:
+    struct Step {
+        Kind kind = Kind::Keys;
+        bool group = false;
+        std::uint16_t count = 0;  // keys of a group
+        std::uint32_t value = 0;  // the key, the group's first key, the wait or the file's index
+    };
+    static_assert(sizeof(Step) == 8);
+
+    std::vector<Step> steps_;
+    std::vector<std::uint16_t> groupKeys_;
+    std::vector<std::string> files_;
 };
 
 class ScriptError : public std::runtime_error {
@@ -35,9 +72,12 @@ public:
 };
 
 // Throws ScriptError naming the line of the first mistake.
-std::vector<ScriptStep> parseScript(std::string_view text);
+Script parseScript(std::string_view text);
 
 // The KeyString of a key name without its angle brackets ("Esc", "Ctrl+A", "chr 65"), or throws.
 KeyString keyByName(std::string_view name);
+
+// The text as a message shows it: a NUL, another control character or a byte above 127 as \x00.
+std::string escapedText(std::string_view text);
 
 }  // namespace qd

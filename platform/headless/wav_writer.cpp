@@ -1,7 +1,8 @@
 #include "platform/headless/wav_writer.h"
 
-#include <fstream>
+#include <cstring>
 
+#include "platform/replace_file.h"
 #include "platform/square_wave.h"
 
 namespace qd {
@@ -18,8 +19,7 @@ void word16(std::string& out, std::uint16_t v) {
 
 }  // namespace
 
-bool writeWav(const std::string& file, const std::vector<std::int16_t>& samples,
-              std::string& error) {
+std::string wavBytes(const std::vector<std::int16_t>& samples) {
     const std::uint32_t rate = SquareWave::kSampleRate;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string out;
@@ -37,11 +37,18 @@ bool writeWav(const std::string& file, const std::vector<std::int16_t>& samples,
     out += "data";
     word32(out, dataBytes);
     for (std::int16_t s : samples) word16(out, static_cast<std::uint16_t>(s));
-    std::ofstream f(file, std::ios::binary);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.close();
-    if (!f) {
-        error = "cannot write " + file;
+    return out;
+}
+
+bool writeWav(const std::string& file, const std::vector<std::int16_t>& samples, std::string& error,
+              FileOps& ops) {
+    // The header counts the bytes in 32 bits.
+    if (samples.size() > (0xFFFFFFFFu - 36) / 2) {
+        error = "cannot write " + file + ": the sound is too long for a WAV file";
+        return false;
+    }
+    if (const int failure = replaceFile(file, wavBytes(samples), ops)) {
+        error = "cannot write " + file + ": " + std::strerror(failure);
         return false;
     }
     return true;

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_ops.h"
+
 namespace qd {
 
-bool writeWav(const std::string& file, const std::vector<std::int16_t>& samples,
-              std::string& error);
+// The WAV file's bytes.
+std::string wavBytes(const std::vector<std::int16_t>& samples);
+
+// Writes the file whole or leaves an older one as it was; false with the reason in error.
+bool writeWav(const std::string& file, const std::vector<std::int16_t>& samples, std::string& error,
+              FileOps& ops = systemFileOps());
 
 }  // namespace qd

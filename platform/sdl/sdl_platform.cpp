@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,26 @@ void noteCloseSignal(int) {
 // The sound format SDL_OpenAudioDevice reads and fills in.
 using SoundFormat = SDL_AudioSpec;
 
+// Standard error goes nowhere while this lives.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(::dup(STDERR_FILENO)) {
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0) ::dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0) ::close(nowhere);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
 int refreshIntervalOf(SDL_Window* window) {
     SDL_DisplayMode mode;
     const int index = SDL_GetWindowDisplayIndex(window);
@@ -51,7 +73,8 @@ int refreshIntervalOf(SDL_Window* window) {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : clockStart_(SDL_GetPerformanceCounter()) {
+SdlPlatform::SdlPlatform(std::ostream& messages)
+    : messages_(messages), clockStart_(SDL_GetPerformanceCounter()) {
     // SDL would turn SIGINT and SIGTERM into its quit event; the platform takes all three itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
@@ -315,6 +338,16 @@ bool SdlPlatform::takeCloseRequest() {
 bool SdlPlatform::openAudio() {
     if (audioTried_) return audioUp_;
     audioTried_ = true;
+    {
+        // The sound libraries under SDL write their own complaints straight to the terminal.
+        const QuietStandardError quiet;
+        audioUp_ = openAudioDevice();
+    }
+    if (!audioUp_) messages_ << "no sound device: playing without sound" << std::endl;
+    return audioUp_;
+}
+
+bool SdlPlatform::openAudioDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SoundFormat wanted{};
     wanted.freq = kSampleRate;
@@ -330,7 +363,6 @@ bool SdlPlatform::openAudio() {
         return false;
     }
     SDL_PauseAudioDevice(audioDevice_, 0);
-    audioUp_ = true;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ public:
     static constexpr std::int16_t kToneAmplitude = 3000;
 
     // Opens nothing: the window comes with graphicsAvailable(), the sound device with the first
-    // tone.
-    SdlPlatform();
+    // tone. Without a sound device one line says so on messages.
+    explicit SdlPlatform(std::ostream& messages = std::cerr);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -63,12 +64,16 @@ public:
 
     // The window, once graphicsAvailable() has opened it.
     SDL_Window* window() const { return window_; }
+    // Whether the tones are heard, once the first one has tried the sound device.
+    bool soundDevice() const { return audioUp_; }
 
 private:
     void closeWindow();
     void showIcon();
     void closeAudio();
+    // Tries the sound device once; says so when there is none.
     bool openAudio();
+    bool openAudioDevice();
 
     // Takes every waiting event; keys go to pending_, the close button to closeRequested_.
     void pumpEvents();
@@ -112,6 +117,7 @@ private:
     int iconHeight_ = 0;
     std::vector<std::uint8_t> iconRgba_;
 
+    std::ostream& messages_;
     bool audioTried_ = false;
     bool audioUp_ = false;
     std::uint32_t audioDevice_ = 0;  // an SDL_AudioDeviceID

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/failing_file_ops.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/key_codes.h"
@@ -18,7 +21,8 @@ namespace qd {
 namespace {
 
 struct Machine {
-    explicit Machine(const char* script) : platform(parseScript(script)) {
+    explicit Machine(const char* script, FileOps& files = systemFileOps())
+        : platform(parseScript(script), true, files) {
         platform.attach(screen);
         (void)screen.setGraphicsMode();
     }
@@ -70,6 +74,14 @@ TEST(Harness, WaitMovesTheClockWhenTheProgramIdles) {
     EXPECT_DOUBLE_EQ(m.platform.nowSeconds(), 0);
     EXPECT_EQ(m.keyboard.waitKey(), 27);
     EXPECT_DOUBLE_EQ(m.platform.nowSeconds(), 1.5);
+}
+
+// Waits add up without overflowing: two of the longest come to exactly their sum.
+TEST(Harness, TheLongestWaitsAddUp) {
+    Machine m("<Enter> {wait 4294967295} {wait 4294967295} <Esc>");
+    EXPECT_EQ(m.keyboard.waitKey(), 13);
+    EXPECT_EQ(m.keyboard.waitKey(), 27);
+    EXPECT_DOUBLE_EQ(m.platform.nowSeconds(), 2 * 4294967.295);
 }
 
 TEST(Harness, DuringMusicAKeyArrivesAtTheFirstKeyCheckAfterItsTime) {
@@ -225,6 +237,39 @@ TEST(Harness, WavHoldsEveryNoteAndRestAtItsPitch) {
     EXPECT_EQ(word(22), 1);                         // mono
     EXPECT_EQ(word(24) | (word(26) << 16), 44100);  // sample rate
     EXPECT_EQ(word(34), 16);                        // bits
+}
+
+// The screenshot and the sound go to a temporary file first: when the disk is full or the device
+// fails, an older file of that name stays whole and the message says why.
+TEST(Harness, AFailedScreenshotOrSoundKeepsTheOlderFile) {
+    TempFolder folder{"outputs"};
+    const auto& dir = folder.path();
+    const struct {
+        FileStep step;
+        int reason;
+    } cases[] = {{FileStep::Write, ENOSPC}, {FileStep::Sync, EIO}, {FileStep::Rename, EROFS}};
+    for (const auto& c : cases) {
+        for (const char* name : {"shot.png", "tune.wav"}) {
+            SCOPED_TRACE(std::string(name) + " " + fileStepName(c.step));
+            const auto file = dir / name;
+            std::ofstream(file, std::ios::binary) << "an older good file";
+            FailingFileOps files(c.step, 1, c.reason);
+            Machine m("", files);
+            m.music.playMusic("mfmst120 l16 o2 a");
+            std::string error;
+            const bool written = name[0] == 's'
+                                     ? m.platform.writeScreenshot(file.string(), error)
+                                     : writeWav(file.string(), m.platform.samples(), error, files);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(error, "cannot write " + file.string() + ": " + std::strerror(c.reason));
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older good file");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                    std::filesystem::directory_iterator()),
+                      1);
+            std::filesystem::remove(file);
+        }
+    }
 }
 
 TEST(Harness, SameScriptSameSound) {

@@ -11,10 +11,11 @@ namespace {
 using test::nameFromText;
 
 // All keys of a script in order, with the group and wait structure flattened out.
-std::vector<KeyString> keysOf(const std::vector<ScriptStep>& steps) {
+std::vector<KeyString> keysOf(const Script& script) {
     std::vector<KeyString> keys;
-    for (const auto& s : steps)
-        for (const auto& k : s.keys) keys.push_back(k);
+    for (std::size_t i = 0; i < script.size(); ++i)
+        if (script.kind(i) == Script::Kind::Keys)
+            for (const auto& k : script.keys(i)) keys.push_back(k);
     return keys;
 }
 
@@ -51,28 +52,87 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "\"aB \\\"q\\\\\"",
             {keyChar('a'), keyChar('B'), keyChar(' '), keyChar('"'), keyChar('q'), keyChar('\\')}},
+        KeyCase{"\"q\xE9\x7F\"", {keyChar('q'), keyChar(0xE9), keyChar(0x7F)}},
+        KeyCase{"[<chr 255> <ext 0> \"z\"] <ext 255>",
+                {keyChar(255), keyExtended(0), keyChar('z'), keyExtended(255)}},
         KeyCase{"# a comment <Esc>\n<Enter> # another\n", {keyChar(13)}}, KeyCase{"", {}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return nameFromText(info.param.script); });
 
 TEST(Script, GroupsWaitsAndScreenshotsAreSteps) {
-    const auto steps = parseScript("<Enter> [<Esc> \"ab\"] {wait 250} {png out.png} <Up>");
-    ASSERT_EQ(steps.size(), 5u);
-    EXPECT_FALSE(steps[0].group);
-    EXPECT_TRUE(steps[1].group);
-    EXPECT_EQ(steps[1].keys, (std::vector<KeyString>{keyChar(27), keyChar('a'), keyChar('b')}));
-    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Wait);
-    EXPECT_EQ(steps[2].waitMs, 250);
-    EXPECT_EQ(steps[3].kind, ScriptStep::Kind::Png);
-    EXPECT_EQ(steps[3].file, "out.png");
-    EXPECT_EQ(steps[4].keys, std::vector<KeyString>{keyExtended(72)});
+    const Script steps = parseScript(
+        "<Enter> [<Esc> \"ab\"] {wait 250} {png out.png} <Up> {png b.png} {wait 4294967295}");
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_FALSE(steps.group(0));
+    EXPECT_TRUE(steps.group(1));
+    EXPECT_EQ(steps.keys(1), (std::vector<KeyString>{keyChar(27), keyChar('a'), keyChar('b')}));
+    EXPECT_EQ(steps.kind(2), Script::Kind::Wait);
+    EXPECT_EQ(steps.waitMs(2), 250u);
+    EXPECT_EQ(steps.kind(3), Script::Kind::Png);
+    EXPECT_EQ(steps.file(3), "out.png");
+    EXPECT_EQ(steps.keys(4), std::vector<KeyString>{keyExtended(72)});
+    EXPECT_EQ(steps.file(5), "b.png");
+    EXPECT_EQ(steps.waitMs(6), 4294967295u);
+}
+
+// Every character outside plain ASCII is shown as \xNN, so a message is never cut off at a NUL
+// or garbled on the terminal.
+TEST(Script, MessagesShowOddBytesEscaped) {
+    const struct {
+        std::string script;
+        const char* message;
+    } cases[] = {
+        {std::string("<Esc>\0<Esc>", 11), "line 1: unexpected character '\\x00'"},
+        {"\n\xC3\xA9", "line 2: unexpected character '\\xc3'"},
+        {"<Ctrl+\x01\xFF>", "line 1: unknown key <Ctrl+\\x01\\xff>"},
+        {"{beep\x7F}", "line 1: unknown command {beep\\x7f}"},
+        {std::string("\"a\0b\"", 5), "line 1: a text cannot hold the character \\x00"},
+        {std::string("{png a\0b}", 9), "line 1: a file name cannot hold the character \\x00"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.script);
+            ADD_FAILURE() << "accepted: " << escapedText(c.script);
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+// Waits take 32 bits; anything longer is refused rather than wrapped round.
+TEST(Script, AWaitTooLongIsRefused) {
+    for (const char* script : {"{wait 4294967296}", "{wait 99999999999999999999999}"}) {
+        try {
+            parseScript(script);
+            ADD_FAILURE() << "accepted: " << script;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), "line 1: {wait MS} waits at most 4294967295 ms");
+        }
+    }
+}
+
+// A script's memory stays near the size of its text: a key takes 8 bytes, one in a group 2.
+TEST(Script, AMillionKeysTakeAFewMegabytes) {
+    std::string text;
+    for (int i = 0; i < 500000; ++i) text += i % 2 ? "<Up> " : "\"x\"";
+    for (int i = 0; i < 50000; ++i) text += "[<Esc> <Enter> <Space> <ext 80> <chr 200> \"abcde\"]";
+    const Script script = parseScript(text);
+    ASSERT_EQ(script.size(), 550000u);
+    EXPECT_EQ(script.keys(499999), std::vector<KeyString>{keyExtended(72)});
+    EXPECT_EQ(script.keys(499998), std::vector<KeyString>{keyChar('x')});
+    EXPECT_EQ(script.keys(549999),
+              (std::vector<KeyString>{keyChar(27), keyChar(13), keyChar(32), keyExtended(80),
+                                      keyChar(200), keyChar('a'), keyChar('b'), keyChar('c'),
+                                      keyChar('d'), keyChar('e')}));
+    // 500,000 single keys and 500,000 in groups.
+    EXPECT_LE(script.bytes(), 500000u * 8 + 50000u * 8 + 500000u * 2 + 1024);
 }
 
 TEST(Script, CloseIsAStepOfItsOwn) {
-    const auto steps = parseScript("<Enter> {close} {CLOSE} <Esc>");
+    const Script steps = parseScript("<Enter> {close} {CLOSE} <Esc>");
     ASSERT_EQ(steps.size(), 4u);
-    EXPECT_EQ(steps[1].kind, ScriptStep::Kind::Close);
-    EXPECT_EQ(steps[2].kind, ScriptStep::Kind::Close);
-    EXPECT_TRUE(steps[1].keys.empty());
+    EXPECT_EQ(steps.kind(1), Script::Kind::Close);
+    EXPECT_EQ(steps.kind(2), Script::Kind::Close);
+    EXPECT_TRUE(steps.keys(1).empty());
     EXPECT_EQ(keysOf(steps), (std::vector<KeyString>{keyChar(13), keyChar(27)}));
 }
 
@@ -85,7 +145,8 @@ TEST(Script, MistakesNameTheirLine) {
         {"[<Esc>", "line 1"},        {"]", "line 1"},           {"{wait x}", "line 1"},
         {"{png}", "line 1"},         {"{sleep 4}", "line 1"},   {"[<Esc> {wait 5}]", "line 1"},
         {"<chr 0>", "line 1"},       {"<Esc> stray", "line 1"}, {"\"bad \\n escape\"", "line 1"},
-        {"{close now}", "line 1"},   {"[{close}]", "line 1"},
+        {"{close now}", "line 1"},   {"[{close}]", "line 1"},   {"{wait\n5}", "line 1"},
+        {"<Esc\n>", "line 1"},       {"\n{wait -5}", "line 2"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,5 +1,14 @@
 // The executable as a user starts it: its arguments, exit statuses and output files.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <set>
 
 #include "scenario_support.h"
 
@@ -23,7 +32,11 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
         {"--headless", 2, "--keys"},
         {"--png out.png", 2, "--headless"},
         {"--headless --keys", 2, "needs a file name"},
-        {"--headless --keys missing.txt", 2, "cannot read"},
+        {"--headless --keys missing.txt", 2,
+         "cannot read the key script missing.txt: No such file or directory"},
+        {"--headless --keys .", 2, "cannot read the key script .: it is a folder"},
+        {"--headless --keys input.txt/x", 2,
+         "cannot read the key script input.txt/x: Not a directory"},
         {"--help --version", 2, "unknown argument"},
     };
     for (const auto& c : cases) {
@@ -53,6 +66,65 @@ TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
     EXPECT_EQ(png[25], 3);
     // Nothing has played yet: the WAV holds no samples.
     EXPECT_EQ(fileBytes(dir.path() / "tune.wav").size(), 44u);
+}
+
+std::set<std::string> listing(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A file-size limit stops the sound part way, as a full disk would: the older file stays whole,
+// nothing half-written is left and the message says why.
+TEST(CommandLine, AWriteThatFailsKeepsTheOlderFileAndSaysWhy) {
+    TempFolder dir{"scenario"};
+    std::ofstream(dir.path() / "a.wav") << "an older good file";
+    const std::string script = "<Space> {wait 2000} <F1> <F1> <Esc>\n";
+    // Without the signal a process that outgrows the limit is killed; 16 KB holds the screenshot
+    // but not the two seconds of sound.
+    const Result r = runExecutable(dir.path(), "--headless --keys - --png a.png --wav a.wav",
+                                   script, "trap '' XFSZ; ulimit -f 16; ");
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find(std::string("cannot write a.wav: ") + std::strerror(EFBIG)),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(fileBytes(dir.path() / "a.wav"), "an older good file");
+    EXPECT_EQ(fileBytes(dir.path() / "a.png").substr(1, 3), "PNG");
+    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"a.png", "a.wav"}));
+}
+
+// SIGTERM, SIGINT and SIGHUP end a run with 128 + the signal's number, and the files of the end
+// are not written: no screenshot, no temporary file.
+TEST(CommandLine, AStopSignalEndsTheRunWithTheUsualStatus) {
+    TempFolder dir{"scenario"};
+    {
+        std::ofstream script(dir.path() / "keys.txt");
+        script << scenario::kLeaveOpening << " {png " << (dir.path() / "started.png").string()
+               << "}\n";
+        for (int i = 0; i < 1000000; ++i) script << (i % 2 ? "<Left> " : "<Right> ");
+    }
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        std::filesystem::remove(dir.path() / "started.png");
+        const std::string keys = (dir.path() / "keys.txt").string();
+        const std::string png = (dir.path() / "end.png").string();
+        const char* argv[] = {QD_EXECUTABLE, "--headless", "--keys", keys.c_str(),
+                              "--png",       png.c_str(),  nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, QD_EXECUTABLE, nullptr, nullptr,
+                                const_cast<char* const*>(argv), environ),
+                  0);
+        // The screenshot in the script says the run is under way.
+        for (int i = 0; i < 6000 && !std::filesystem::exists(dir.path() / "started.png"); ++i)
+            ::usleep(10000);
+        ::kill(pid, signal);
+        int raw = 0;
+        ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+        EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+        EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"keys.txt", "started.png"}));
+    }
 }
 
 TEST(CommandLine, TheSameScriptGivesTheSameFiles) {

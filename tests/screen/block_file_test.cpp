@@ -243,6 +243,15 @@ TEST_F(BlockFileTest, AFileThatMayNotBeReadSaysWhy) {
               std::string("C2.QD cannot be read: ") + std::strerror(EACCES) + ".");
 }
 
+// Found by fuzzing: an empty block into a buffer of no bytes copied to a null pointer.
+TEST_F(BlockFileTest, AnEmptyBlockFitsABufferOfNoBytes) {
+    const std::string bytes = blockFileBytes(nullptr, 0);
+    ImageBuffer none("none", 0);
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
+    EXPECT_TRUE(readBlockBytes(raw, bytes.size(), none).ok());
+    EXPECT_EQ(readBlockBytes(raw, bytes.size() - 1, none).status, BlockFileStatus::Short);
+}
+
 TEST_F(BlockFileTest, TheSameBytesReadFromMemoryGiveTheSameResults) {
     const Bytes data = randomBytes(1284, 5);
     const std::string bytes = blockFileBytes(data.data(), data.size());

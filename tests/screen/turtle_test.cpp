@@ -240,6 +240,24 @@ TEST_F(TurtleTest, OffTheScreenNothingIsDrawnButThePenMoves) {
     expectPen(625, 205, 7);
 }
 
+// A long run from far off draws just its part on the screen; a pen sent ever further off stops
+// a long way out instead of overflowing, and comes back by the runs that follow.
+TEST_F(TurtleTest, LongRunsFarOffTheScreen) {
+    screen.plot(-50000, 100, 9);
+    drawTurtleString(screen, "R99999");
+    PixelColours expected;
+    addSegment(expected, 0, 100, 639, 100, 9);
+    EXPECT_EQ(drawn(), expected);
+    expectPen(49999, 100, 9);
+    std::string far;
+    for (int i = 0; i < 25000; ++i) far += "R99999 D99999 ";
+    drawTurtleString(screen, far);
+    expectPen(1 << 30, 1 << 30, 9);
+    drawTurtleString(screen, "L99999 U9");
+    expectPen((1 << 30) - 99999, (1 << 30) - 9, 9);
+    EXPECT_EQ(drawn(), expected);
+}
+
 // The row offset from the start end at step i of a line that moves dx along its long axis and dy
 // across it: the nearest whole pixel, stepping a quarter pixel early.
 int lineOffset(int i, int dx, int dy) {

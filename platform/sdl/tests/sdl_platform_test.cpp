@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -298,6 +301,55 @@ TEST(SdlPlatformTitle, TheTitleGoesToTheWindowWhenItOpensAndWheneverItChanges) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES *");
     platform.setTitle("Quilla-Dotwork - EYES");
     EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES");
+}
+
+// Standard error, caught in a file while this lives.
+class CaughtStandardError {
+public:
+    CaughtStandardError() : file_(std::tmpfile()), saved_(::dup(STDERR_FILENO)) {
+        ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~CaughtStandardError() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::string out;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) out.push_back(static_cast<char>(c));
+        return out;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    FILE* file_;
+    int saved_;
+};
+
+// Without a sound card the program says so once, in its own words, and the sound library's own
+// complaints stay off the terminal; the music still takes its time.
+TEST(SdlPlatformWithoutSound, SaysSoInOneLineAndKeepsTheLibrariesQuiet) {
+    for (const char* driver : {"alsa", "no such driver"}) {
+        SCOPED_TRACE(driver);
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
+        std::ostringstream messages;
+        SdlPlatform platform(messages);
+        CaughtStandardError caught;
+        platform.queue(Tone{440, 0.01, 0.0});
+        platform.queue(Tone{440, 0.01, 0.0});
+        platform.waitUntilPlayed();
+        const std::string noise = caught.text();
+        if (platform.soundDevice()) GTEST_SKIP() << "this machine has a sound device";
+        EXPECT_EQ(messages.str(), "no sound device: playing without sound\n");
+        EXPECT_EQ(noise, "");
+        EXPECT_GE(platform.nowSeconds(), 0.02);
+    }
 }
 
 TEST(SdlPlatformClock, NeverRunsBackwards) {
