@@ -21,6 +21,12 @@ public:
     virtual const std::uint8_t* framePixels() = 0;
     // Changes whenever anything is drawn.
     virtual std::uint64_t frameVersion() const = 0;
+    // The frameVersion() at which row y (0..199) last changed, so that a display can redo only
+    // the rows drawn since the version it shows. A source that does not know says every row.
+    virtual std::uint64_t rowVersion(int y) const {
+        (void)y;
+        return frameVersion();
+    }
 };
 
 class Display {

@@ -1,63 +1,14 @@
 #include "screen/image_block.h"
 
-#include <array>
-#include <bit>
-#include <cstring>
 #include <sstream>
 
-#include "screen/bit_spread.h"
 #include "screen/fatal_error.h"
+#include "screen/plane_strips.h"
 #include "screen/screen.h"
 
 namespace qd {
 
 namespace {
-
-constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
-
-// Gathers bit k of eight pixels (byte 0 leftmost) into one byte, leftmost pixel in bit 7.
-inline std::uint8_t gatherPlane(std::uint64_t pixels, int k) {
-    return static_cast<std::uint8_t>((((pixels >> k) & kLowBits) * 0x8040201008040201ULL) >> 56);
-}
-
-template <RasterOp op>
-inline std::uint64_t combine(std::uint64_t s, std::uint64_t p) {
-    if constexpr (op == RasterOp::Or) return s | p;
-    if constexpr (op == RasterOp::And) return s & p;
-    if constexpr (op == RasterOp::InvertCopy) return p ^ 0x0F0F0F0F0F0F0F0FULL;
-    if constexpr (op == RasterOp::Copy) return p;
-    if constexpr (op == RasterOp::Xor) return s ^ p;
-    return p;
-}
-
-// Unpacks the four plane strips of each row eight pixels at a time and combines them with the
-// screen; only the block's own pixels are touched.
-template <RasterOp op>
-void putRows(Screen& screen, int x, int y, int w, int h, const std::uint8_t* in) {
-    const int strip = (w + 7) / 8;
-    const int whole = w / 8;
-    for (int row = 0; row < h; ++row) {
-        std::uint8_t* dst = screen.planeRow(y + row) + x;
-        for (int j = 0; j < strip; ++j) {
-            const std::uint64_t p = kSpread[in[j]] | (kSpread[in[strip + j]] << 1) |
-                                    (kSpread[in[2 * strip + j]] << 2) |
-                                    (kSpread[in[3 * strip + j]] << 3);
-            if (j < whole) {
-                std::uint64_t s;
-                std::memcpy(&s, dst + 8 * j, 8);
-                const std::uint64_t result = combine<op>(s, p);
-                std::memcpy(dst + 8 * j, &result, 8);
-            } else {
-                const auto n = static_cast<std::size_t>(w - 8 * j);
-                std::uint64_t s = 0;
-                std::memcpy(&s, dst + 8 * j, n);
-                const std::uint64_t result = combine<op>(s, p);
-                std::memcpy(dst + 8 * j, &result, n);
-            }
-        }
-        in += 4 * strip;
-    }
-}
 
 std::string rectangle(int x1, int y1, int x2, int y2) {
     std::ostringstream out;
@@ -114,23 +65,7 @@ void capture(Screen& screen, int x1, int y1, int x2, int y2, ImageBuffer& buffer
     out[1] = static_cast<std::uint8_t>(w >> 8);
     out[2] = static_cast<std::uint8_t>(h & 0xFF);
     out[3] = static_cast<std::uint8_t>(h >> 8);
-    out += 4;
-    const int strip = (w + 7) / 8;
-    const int whole = w / 8;  // groups of eight pixels that lie wholly inside the block
-    for (int y = y1; y <= y2; ++y) {
-        const std::uint8_t* row = screen.planeRow(y) + x1;
-        for (int j = 0; j < strip; ++j) {
-            std::uint64_t pixels = 0;
-            if (j < whole) {
-                std::memcpy(&pixels, row + 8 * j, 8);
-            } else {
-                // Pixels beyond the block's width stay 0, so their bits are 0.
-                std::memcpy(&pixels, row + 8 * j, static_cast<std::size_t>(w - 8 * j));
-            }
-            for (int k = 0; k < 4; ++k) out[k * strip + j] = gatherPlane(pixels, k);
-        }
-        out += 4 * strip;
-    }
+    packPlaneStrips(screen.planeRow(y1) + x1, Screen::kWidth, w, h, out + 4);
 }
 
 void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
@@ -147,24 +82,8 @@ void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
         throw FatalError("put of " + buffer.name() + " at " + rectangle(x, y, x2, y2) +
                          ": the block does not lie on the screen or overruns its buffer");
     }
-    switch (op) {
-        case RasterOp::Or:
-            putRows<RasterOp::Or>(screen, x, y, w, h, buffer.data() + 4);
-            break;
-        case RasterOp::And:
-            putRows<RasterOp::And>(screen, x, y, w, h, buffer.data() + 4);
-            break;
-        case RasterOp::InvertCopy:
-            putRows<RasterOp::InvertCopy>(screen, x, y, w, h, buffer.data() + 4);
-            break;
-        case RasterOp::Copy:
-            putRows<RasterOp::Copy>(screen, x, y, w, h, buffer.data() + 4);
-            break;
-        case RasterOp::Xor:
-            putRows<RasterOp::Xor>(screen, x, y, w, h, buffer.data() + 4);
-            break;
-    }
-    screen.markDrawn();
+    unpackPlaneStrips(buffer.data() + 4, w, h, screen.planeRow(y) + x, Screen::kWidth, op);
+    screen.markRowsDrawn(y, y2);
 }
 
 }  // namespace qd

@@ -32,7 +32,7 @@ void Screen::clear() {
     }
     row_ = 1;
     column_ = 1;
-    ++version_;
+    markRowsDrawn(0, kHeight - 1);
 }
 
 void Screen::locate(int row, int column) {
@@ -41,6 +41,7 @@ void Screen::locate(int row, int column) {
 }
 
 void Screen::print(std::string_view text, bool newline) {
+    markRowsDrawn(8 * (row_ - 1), 8 * row_ - 1);
     for (char c : text) {
         // Nothing the program prints passes column 80; should it, the rest of the text is cut off.
         if (column_ <= kColumns) {
@@ -57,7 +58,6 @@ void Screen::print(std::string_view text, bool newline) {
         column_ = 1;
         if (row_ < kRows) ++row_;
     }
-    ++version_;
 }
 
 void Screen::drawGlyph(int row, int column, std::uint8_t code) {
@@ -75,7 +75,12 @@ void Screen::drawGlyph(int row, int column, std::uint8_t code) {
 void Screen::setPixel(int x, int y, int colour) {
     if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
     plane_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
-    ++version_;
+    markRowsDrawn(y, y);
+}
+
+std::uint64_t Screen::rowVersion(int y) const {
+    if (y < 0 || y >= kHeight) return version_;
+    return rowVersions_[static_cast<std::size_t>(y)];
 }
 
 void Screen::plot(int x, int y, int colour) {

@@ -46,14 +46,20 @@ public:
     // Sets one pixel, if it lies on the screen, without touching the pen.
     void setPixel(int x, int y, int colour);
 
-    // Raw rows of the plane for block operations; markDrawn() after writing through them.
+    // Raw rows of the plane for block operations; markRowsDrawn() after writing through them.
     std::uint8_t* planeRow(int y) { return plane_.data() + y * kWidth; }
     const std::uint8_t* planeRow(int y) const { return plane_.data() + y * kWidth; }
-    void markDrawn() { ++version_; }
+    // Rows first..last (clamped to the screen) have changed.
+    void markRowsDrawn(int first, int last) {
+        ++version_;
+        for (int y = first < 0 ? 0 : first; y <= last && y < kHeight; ++y)
+            rowVersions_[static_cast<std::size_t>(y)] = version_;
+    }
 
     // FrameSource: the plane, or the text mode rendered with the font.
     const std::uint8_t* framePixels() override;
     std::uint64_t frameVersion() const override { return version_; }
+    std::uint64_t rowVersion(int y) const override;
 
 private:
     void drawGlyph(int row, int column, std::uint8_t code);
@@ -70,6 +76,7 @@ private:
     int penY_ = 0;
     int penColour_ = 15;
     std::uint64_t version_ = 0;
+    std::array<std::uint64_t, kHeight> rowVersions_{};
 };
 
 }  // namespace qd

@@ -1,14 +1,23 @@
 #include "screen/turtle.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/screen.h"
 
 namespace qd {
 
 namespace {
+
+// The command language is plain ASCII, whatever the locale.
+constexpr char upperCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A pen this far off the screen stops there: nothing is drawn out there anyway, and no run of
 // any length can make its coordinates overflow.
@@ -19,19 +28,29 @@ int moved(int from, int by) {
 }
 
 // The pixels from (x, y) to the target inclusive; only the part on the screen is visited, so a
-// long run off the edge costs nothing.
+// long run off the edge costs nothing, and that part is drawn at once: the Exploded Canvas is
+// painted with thousands of these.
 void run(Screen& screen, int dx, int dy, int count) {
     const int x = screen.penX();
     const int y = screen.penY();
     const int toX = moved(x, dx * count);
     const int toY = moved(y, dy * count);
-    const int colour = screen.penColour();
+    const auto colour = static_cast<std::uint8_t>(screen.penColour() & 15);
     const int left = std::max(std::min(x, toX), 0);
     const int right = std::min(std::max(x, toX), Screen::kWidth - 1);
     const int top = std::max(std::min(y, toY), 0);
     const int bottom = std::min(std::max(y, toY), Screen::kHeight - 1);
-    for (int py = top; py <= bottom; ++py)
-        for (int px = left; px <= right; ++px) screen.setPixel(px, py, colour);
+    if (left <= right && top <= bottom) {
+        for (int py = top; py <= bottom; ++py) {
+            if (left == right) {
+                screen.planeRow(py)[left] = colour;
+            } else {
+                std::memset(screen.planeRow(py) + left, colour,
+                            static_cast<std::size_t>(right - left + 1));
+            }
+        }
+        screen.markRowsDrawn(top, bottom);
+    }
     screen.movePen(toX, toY);
 }
 
@@ -40,13 +59,12 @@ void run(Screen& screen, int dx, int dy, int count) {
 void drawTurtleString(Screen& screen, std::string_view commands) {
     std::size_t i = 0;
     while (i < commands.size()) {
-        const char letter =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i++])));
+        const char letter = upperCase(commands[i++]);
         if (letter == ' ' || letter == '\t') continue;
         int count = 1;
-        if (i < commands.size() && std::isdigit(static_cast<unsigned char>(commands[i]))) {
+        if (i < commands.size() && isDigit(commands[i])) {
             count = 0;
-            while (i < commands.size() && std::isdigit(static_cast<unsigned char>(commands[i]))) {
+            while (i < commands.size() && isDigit(commands[i])) {
                 count = std::min(count * 10 + (commands[i++] - '0'), 100000);
             }
         }

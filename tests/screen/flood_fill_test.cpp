@@ -46,6 +46,86 @@ Plane naiveFill(Plane plane, int seedX, int seedY, int paint, int border) {
     return plane;
 }
 
+// The fill as it was first written, one pixel a step, kept to check the faster scans against:
+// the same runs in the same order, so the same pixels even where the order matters (a run that is
+// already entirely in the paint colour acts as a border).
+class ReferenceFill {
+public:
+    ReferenceFill(Plane& plane, int paint, int border)
+        : plane_(plane), paint_(paint), border_(border) {}
+
+    void fill(int seedX, int seedY) {
+        if (at(seedX, seedY) == border_) return;
+        int left = seedX;
+        int right = seedX;
+        extend(seedY, left, right);
+        paintRun(seedY, left, right);
+        queue_.push_back({seedY, left, right, -1});
+        queue_.push_back({seedY, left, right, +1});
+        while (!queue_.empty()) {
+            const Run run = queue_.back();
+            queue_.pop_back();
+            follow(run);
+        }
+    }
+
+private:
+    struct Run {
+        int y, left, right, direction;
+    };
+
+    int at(int x, int y) const { return plane_[static_cast<std::size_t>(y * Screen::kWidth + x)]; }
+
+    void extend(int y, int& left, int& right) const {
+        while (left > 0 && at(left - 1, y) != border_) --left;
+        while (right < Screen::kWidth - 1 && at(right + 1, y) != border_) ++right;
+    }
+
+    void paintRun(int y, int left, int right) {
+        for (int x = left; x <= right; ++x)
+            plane_[static_cast<std::size_t>(y * Screen::kWidth + x)] =
+                static_cast<std::uint8_t>(paint_);
+    }
+
+    bool alreadyPainted(int y, int left, int right) const {
+        for (int x = left; x <= right; ++x)
+            if (at(x, y) != paint_) return false;
+        return true;
+    }
+
+    void follow(const Run& run) {
+        const int y = run.y + run.direction;
+        if (y < 0 || y >= Screen::kHeight) return;
+        int x = run.left;
+        while (x <= run.right) {
+            if (at(x, y) == border_) {
+                ++x;
+                continue;
+            }
+            int left = x;
+            int right = x;
+            extend(y, left, right);
+            if (!alreadyPainted(y, left, right)) {
+                paintRun(y, left, right);
+                queue_.push_back({y, left, right, run.direction});
+                if (left < run.left) queue_.push_back({y, left, run.left - 1, -run.direction});
+                if (right > run.right) queue_.push_back({y, run.right + 1, right, -run.direction});
+            }
+            x = right + 2;
+        }
+    }
+
+    Plane& plane_;
+    int paint_;
+    int border_;
+    std::vector<Run> queue_;
+};
+
+Plane referenceFill(Plane plane, int x, int y, int paint, int border) {
+    ReferenceFill(plane, paint, border).fill(x, y);
+    return plane;
+}
+
 class FloodFillTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(screen.setGraphicsMode()); }
@@ -280,6 +360,58 @@ TEST_F(FloodFillTest, APrintedBoxFrameKeepsTheFillInsideOrOutside) {
             }
         }
     }
+}
+
+TEST_F(FloodFillTest, RandomScreensFillLikeTheOnePixelAStepReference) {
+    // Screens of a few colours in blobs and specks, with stretches of the paint colour already on
+    // them, so that runs are long and short, start and end at every alignment, and often consist
+    // of the paint colour only. Paint, border (sometimes none) and seed vary with every case.
+    std::mt19937 rng(77);
+    for (int round = 0; round < 120; ++round) {
+        const int paint = static_cast<int>(rng() % 16);
+        const int border = round % 5 == 0 ? paint : static_cast<int>(rng() % 16);
+        const int colours = 2 + static_cast<int>(rng() % 4);
+        const int runLength = 1 + static_cast<int>(rng() % 40);
+        int colour = 0;
+        for (int y = 0; y < Screen::kHeight; ++y) {
+            for (int x = 0; x < Screen::kWidth; ++x) {
+                if (rng() % static_cast<unsigned>(runLength) == 0) {
+                    const int pick = static_cast<int>(rng() % static_cast<unsigned>(colours + 1));
+                    colour = pick == colours ? paint : (border + 1 + pick * 5) % 16;
+                    if (rng() % 3 == 0) colour = border;
+                }
+                screen.setPixel(x, y, colour);
+            }
+        }
+        const int x = static_cast<int>(rng() % Screen::kWidth);
+        const int y = static_cast<int>(rng() % Screen::kHeight);
+        const Plane expected = referenceFill(plane(), x, y, paint, border);
+        floodFill(screen, x, y, paint, border == paint ? std::nullopt : std::optional<int>(border));
+        const Plane actual = plane();
+        for (int py = 0; py < Screen::kHeight; ++py)
+            for (int px = 0; px < Screen::kWidth; ++px)
+                ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
+                    << "round " << round << " seed (" << x << "," << y << ") paint " << paint
+                    << " border " << border << ": pixel (" << px << "," << py << ")";
+    }
+}
+
+TEST_F(FloodFillTest, OnlyTheRowsPaintedAreMarkedAsDrawn) {
+    // A box of border colour 15 from row 50 to row 80; a fill inside changes rows 51..79 only.
+    fillRect(100, 50, 200, 50, 15);
+    fillRect(100, 80, 200, 80, 15);
+    fillRect(100, 50, 100, 80, 15);
+    fillRect(200, 50, 200, 80, 15);
+    const std::uint64_t before = screen.frameVersion();
+    floodFill(screen, 150, 60, 4, 15);
+    EXPECT_GT(screen.frameVersion(), before);
+    for (int y = 0; y < Screen::kHeight; ++y)
+        EXPECT_EQ(screen.rowVersion(y) > before, y >= 51 && y <= 79) << "row " << y;
+
+    // A fill that changes nothing marks no row.
+    const std::uint64_t again = screen.frameVersion();
+    floodFill(screen, 150, 60, 4, 15);
+    for (int y = 0; y < Screen::kHeight; ++y) EXPECT_LE(screen.rowVersion(y), again) << y;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "raster_model.h"
 #include "screen/fatal_error.h"
 #include "screen/offscreen_display.h"
 #include "screen/screen.h"
@@ -165,22 +166,6 @@ TEST_F(ImageBlockTest, UnusedBitsOfAWidth17BlockAreZero) {
     }
 }
 
-int naiveCombine(int s, int p, RasterOp op) {
-    switch (op) {
-        case RasterOp::Or:
-            return s | p;
-        case RasterOp::And:
-            return s & p;
-        case RasterOp::InvertCopy:
-            return 15 - p;
-        case RasterOp::Copy:
-            return p;
-        case RasterOp::Xor:
-            return s ^ p;
-    }
-    return -1;
-}
-
 class RasterOpTest : public ImageBlockTest, public ::testing::WithParamInterface<RasterOp> {};
 
 TEST_P(RasterOpTest, PutCombinesEveryBlockPixelAndTouchesNothingElse) {
@@ -203,7 +188,7 @@ TEST_P(RasterOpTest, PutCombinesEveryBlockPixelAndTouchesNothingElse) {
                 int expected = s;
                 if (x >= x0 && x < x0 + width && y >= y0 && y < y0 + height) {
                     const int p = pixels[static_cast<std::size_t>((y - y0) * width + (x - x0))];
-                    expected = naiveCombine(s, p, op);
+                    expected = modelCombine(s, p, op);
                 }
                 ASSERT_EQ(screen.readPixel(x, y), expected)
                     << "width " << width << " at (" << x << "," << y << ")";
@@ -314,6 +299,19 @@ TEST_F(ImageBlockTest, PutOffTheScreenOrOverrunningItsBufferThrowsAndDrawsNothin
     const Bytes beforeSmall = plane();
     EXPECT_THROW(put(screen, 10, 10, small, RasterOp::Copy), FatalError);
     EXPECT_EQ(plane(), beforeSmall);
+}
+
+TEST_F(ImageBlockTest, APutMarksItsRowsAsDrawnAndACaptureNone) {
+    randomScreen(10);
+    ImageBuffer buffer("boxUnder", 1284);
+    buffer.allocate();
+    const std::uint64_t beforeCapture = screen.frameVersion();
+    capture(screen, 13, 7, 76, 46, buffer);
+    EXPECT_EQ(screen.frameVersion(), beforeCapture);
+    const std::uint64_t before = screen.frameVersion();
+    put(screen, 300, 120, buffer, RasterOp::Xor);
+    for (int y = 0; y < Screen::kHeight; ++y)
+        EXPECT_EQ(screen.rowVersion(y) > before, y >= 120 && y <= 159) << "row " << y;
 }
 
 }  // namespace

@@ -143,6 +143,34 @@ TEST_F(ScreenTest, PlotSetsThePixelAndThePen) {
     EXPECT_EQ(screen.readPixel(123, 45), 11);
 }
 
+TEST_F(ScreenTest, EveryDrawingMarksExactlyTheRowsItChanges) {
+    // The window redoes only the rows drawn since the picture it shows, by their versions.
+    struct Case {
+        const char* what;
+        void (*draw)(Screen&);
+        int first, last;  // the rows that must be newer; first > last for none
+    };
+    const Case cases[] = {
+        {"plot", [](Screen& s) { s.plot(5, 17, 3); }, 17, 17},
+        {"plot off the screen", [](Screen& s) { s.plot(5, 200, 3); }, 1, 0},
+        {"print on text row 3",
+         [](Screen& s) {
+             s.locate(3, 10);
+             s.print("abc", true);
+         },
+         16, 23},
+        {"clear", [](Screen& s) { s.clear(); }, 0, 199},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = screen.frameVersion();
+        c.draw(screen);
+        EXPECT_EQ(screen.frameVersion() > before, c.first <= c.last) << c.what;
+        for (int y = 0; y < Screen::kHeight; ++y)
+            EXPECT_EQ(screen.rowVersion(y) > before, y >= c.first && y <= c.last)
+                << c.what << ", row " << y;
+    }
+}
+
 TEST(ScreenModeTest, GraphicsModeFailsWhenTheDisplayCannotShowIt) {
     OffscreenDisplay display(false);
     Screen screen(display);

@@ -1,0 +1,264 @@
+#include "screen/plane_strips.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "screen/bit_spread.h"
+
+#if QD_X86_KERNELS
+#include <immintrin.h>
+#endif
+
+namespace qd {
+
+namespace {
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// Gathers bit k of eight pixels (byte 0 leftmost) into one byte, leftmost pixel in bit 7.
+inline std::uint8_t gatherPlane(std::uint64_t pixels, int k) {
+    return static_cast<std::uint8_t>((((pixels >> k) & kLowBits) * 0x8040201008040201ULL) >> 56);
+}
+
+// The pixels of a group of fewer than eight at the end of a row, as the low bytes of a word (the
+// rest 0), and back: only the block's own pixels are read and written.
+inline std::uint64_t loadPartial(const std::uint8_t* at, int n) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= std::uint64_t{at[i]} << (8 * i);
+    return v;
+}
+
+inline void storePartial(std::uint8_t* at, int n, std::uint64_t v) {
+    for (int i = 0; i < n; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// Packs strip bytes from..strip-1 of every row, eight pixels at a time.
+void packRowsFrom(const std::uint8_t* pixels, std::ptrdiff_t stride, int width, int height,
+                  int from, std::uint8_t* out) {
+    const int strip = (width + 7) / 8;
+    const int whole = width / 8;  // groups of eight pixels that lie wholly inside the block
+    for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
+        for (int j = from; j < strip; ++j) {
+            std::uint64_t group;
+            if (j < whole) {
+                std::memcpy(&group, pixels + 8 * j, 8);
+            } else {
+                // Pixels beyond the block's width count as 0, so their bits are 0.
+                group = loadPartial(pixels + 8 * j, width - 8 * j);
+            }
+            for (int k = 0; k < 4; ++k) out[k * strip + j] = gatherPlane(group, k);
+        }
+    }
+}
+
+template <RasterOp op>
+inline std::uint64_t combine(std::uint64_t s, std::uint64_t p) {
+    if constexpr (op == RasterOp::Or) return s | p;
+    if constexpr (op == RasterOp::And) return s & p;
+    if constexpr (op == RasterOp::InvertCopy) return p ^ 0x0F0F0F0F0F0F0F0FULL;
+    if constexpr (op == RasterOp::Copy) return p;
+    if constexpr (op == RasterOp::Xor) return s ^ p;
+    return p;
+}
+
+// Unpacks strip bytes from..strip-1 of every row eight pixels at a time and combines them with
+// the pixels beneath; only the block's own pixels are touched.
+template <RasterOp op>
+void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std::uint8_t* pixels,
+                    std::ptrdiff_t stride) {
+    const int strip = (width + 7) / 8;
+    const int whole = width / 8;
+    for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
+        for (int j = from; j < strip; ++j) {
+            const std::uint64_t p = kSpread[in[j]] | (kSpread[in[strip + j]] << 1) |
+                                    (kSpread[in[2 * strip + j]] << 2) |
+                                    (kSpread[in[3 * strip + j]] << 3);
+            std::uint8_t* dst = pixels + 8 * j;
+            if (j < whole) {
+                std::uint64_t s;
+                std::memcpy(&s, dst, 8);
+                const std::uint64_t result = combine<op>(s, p);
+                std::memcpy(dst, &result, 8);
+            } else {
+                const int n = width - 8 * j;
+                storePartial(dst, n, combine<op>(loadPartial(dst, n), p));
+            }
+        }
+    }
+}
+
+// The wide forms take 32 pixels a step: the groups of 32 that lie wholly inside the block; the
+// portable loop does the rest of each row.
+constexpr int kWideGroup = 32;
+
+#if QD_X86_KERNELS
+
+inline void store32(std::uint8_t* out, int bits) {
+    std::memcpy(out, &bits, 4);
+}
+
+inline std::uint32_t load32(const std::uint8_t* in) {
+    std::uint32_t v;
+    std::memcpy(&v, in, 4);
+    return v;
+}
+
+__attribute__((target("avx2"))) void packRowsAvx2(const std::uint8_t* pixels, std::ptrdiff_t stride,
+                                                  int width, int height, std::uint8_t* out) {
+    const int strip = (width + 7) / 8;
+    const int groups = width / kWideGroup;
+    // Each run of eight pixels reversed, so that the mask of top bits has the leftmost pixel of
+    // every byte in its bit 7.
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
+                                             7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* src = pixels + row * stride;
+        for (int g = 0; g < groups; ++g) {
+            const __m256i p = _mm256_shuffle_epi8(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + kWideGroup * g)),
+                reverse);
+            // Bit k of every pixel moved to the top of its byte (a colour has four bits, so the
+            // bits shifted in from the neighbouring byte never reach the top).
+            std::uint8_t* o = out + 4 * g;
+            store32(o, _mm256_movemask_epi8(_mm256_slli_epi16(p, 7)));
+            store32(o + strip, _mm256_movemask_epi8(_mm256_slli_epi16(p, 6)));
+            store32(o + 2 * strip, _mm256_movemask_epi8(_mm256_slli_epi16(p, 5)));
+            store32(o + 3 * strip, _mm256_movemask_epi8(_mm256_slli_epi16(p, 4)));
+        }
+        out += 4 * strip;
+    }
+}
+
+template <RasterOp op>
+__attribute__((target("avx2"))) inline __m256i combineAvx2(__m256i s, __m256i p) {
+    if constexpr (op == RasterOp::Or) return _mm256_or_si256(s, p);
+    if constexpr (op == RasterOp::And) return _mm256_and_si256(s, p);
+    if constexpr (op == RasterOp::InvertCopy) return _mm256_xor_si256(p, _mm256_set1_epi8(15));
+    if constexpr (op == RasterOp::Copy) return p;
+    if constexpr (op == RasterOp::Xor) return _mm256_xor_si256(s, p);
+    return p;
+}
+
+// Byte i all ones when bit k of pixel i is set, for 32 pixels: planeBytes holds the strip
+// bytes of plane k in both halves, pixel i takes byte i / 8 of them (each half holds 16 pixels,
+// so pick names the byte within the half) and bit 7 - i % 8 of it.
+__attribute__((target("avx2"))) inline __m256i planeBits(__m256i planeBytes, __m256i pick,
+                                                         __m256i bit) {
+    return _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(planeBytes, pick), bit), bit);
+}
+
+// Sixteen strip bytes in both halves of a register.
+__attribute__((target("avx2"))) inline __m256i broad(const std::uint8_t* at) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// The colours of 32 pixels from the four planes' bits.
+__attribute__((target("avx2"))) inline __m256i coloursOf(__m256i plane0, __m256i plane1,
+                                                         __m256i plane2, __m256i plane3) {
+    return _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(plane0, _mm256_set1_epi8(1)),
+                                           _mm256_and_si256(plane1, _mm256_set1_epi8(2))),
+                           _mm256_or_si256(_mm256_and_si256(plane2, _mm256_set1_epi8(4)),
+                                           _mm256_and_si256(plane3, _mm256_set1_epi8(8))));
+}
+
+template <RasterOp op>
+__attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int width, int height,
+                                                    std::uint8_t* pixels, std::ptrdiff_t stride) {
+    const int strip = (width + 7) / 8;
+    const int groups = width / kWideGroup;
+    // Groups whose planes can be read 16 bytes at a time without passing the end of a strip; the
+    // last few gather their four bytes one plane at a time.
+    const int broadGroups = strip < 16 ? 0 : std::min((strip - 16) / 4 + 1, groups);
+    const __m256i pick = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i four = _mm256_set1_epi8(4);
+    const __m256i pick1 = _mm256_add_epi8(pick, four);
+    const __m256i pick2 = _mm256_add_epi8(pick1, four);
+    const __m256i pick3 = _mm256_add_epi8(pick2, four);
+    const __m256i bit =
+        _mm256_setr_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32,
+                         16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    for (int row = 0; row < height; ++row) {
+        std::uint8_t* dst = pixels + row * stride;
+        for (int g = 0; g < groups; ++g) {
+            const std::uint8_t* b = in + 4 * g;
+            __m256i p;
+            if (g < broadGroups) {
+                p = coloursOf(planeBits(broad(b), pick, bit),
+                              planeBits(broad(b + strip), pick, bit),
+                              planeBits(broad(b + 2 * strip), pick, bit),
+                              planeBits(broad(b + 3 * strip), pick, bit));
+            } else {
+                const __m256i planes = _mm256_broadcastsi128_si256(
+                    _mm_setr_epi32(static_cast<int>(load32(b)), static_cast<int>(load32(b + strip)),
+                                   static_cast<int>(load32(b + 2 * strip)),
+                                   static_cast<int>(load32(b + 3 * strip))));
+                p = coloursOf(planeBits(planes, pick, bit), planeBits(planes, pick1, bit),
+                              planeBits(planes, pick2, bit), planeBits(planes, pick3, bit));
+            }
+            auto* at = reinterpret_cast<__m256i*>(dst + kWideGroup * g);
+            if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
+                _mm256_storeu_si256(at, combineAvx2<op>(p, p));
+            } else {
+                _mm256_storeu_si256(at, combineAvx2<op>(_mm256_loadu_si256(at), p));
+            }
+        }
+        in += 4 * strip;
+    }
+}
+
+#endif  // QD_X86_KERNELS
+
+template <RasterOp op>
+void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
+                std::ptrdiff_t stride, Simd simd) {
+#if QD_X86_KERNELS
+    if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
+        unpackRowsAvx2<op>(in, width, height, pixels, stride);
+        unpackRowsFrom<op>(in, width, height, 4 * (width / kWideGroup), pixels, stride);
+        return;
+    }
+#else
+    (void)simd;
+#endif
+    unpackRowsFrom<op>(in, width, height, 0, pixels, stride);
+}
+
+}  // namespace
+
+void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int width, int height,
+                     std::uint8_t* out, Simd simd) {
+#if QD_X86_KERNELS
+    if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
+        packRowsAvx2(pixels, stride, width, height, out);
+        packRowsFrom(pixels, stride, width, height, 4 * (width / kWideGroup), out);
+        return;
+    }
+#else
+    (void)simd;
+#endif
+    packRowsFrom(pixels, stride, width, height, 0, out);
+}
+
+void unpackPlaneStrips(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
+                       std::ptrdiff_t stride, RasterOp op, Simd simd) {
+    switch (op) {
+        case RasterOp::Or:
+            unpackRows<RasterOp::Or>(in, width, height, pixels, stride, simd);
+            break;
+        case RasterOp::And:
+            unpackRows<RasterOp::And>(in, width, height, pixels, stride, simd);
+            break;
+        case RasterOp::InvertCopy:
+            unpackRows<RasterOp::InvertCopy>(in, width, height, pixels, stride, simd);
+            break;
+        case RasterOp::Copy:
+            unpackRows<RasterOp::Copy>(in, width, height, pixels, stride, simd);
+            break;
+        case RasterOp::Xor:
+            unpackRows<RasterOp::Xor>(in, width, height, pixels, stride, simd);
+            break;
+    }
+}
+
+}  // namespace qd
