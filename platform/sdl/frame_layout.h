@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/simd.h"
+
 namespace qd {
 
 // 0xAARRGGBB of colours 0..15.
 extern const std::array<std::uint32_t, 16> kEgaPalette;
 
-// One row of colour numbers to 0xAARRGGBB pixels. Only the low four bits of a colour count.
-void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count);
+// Colour numbers to 0xAARRGGBB pixels. Only the low four bits of a colour count.
+void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count,
+                   Simd simd = bestSimd());
 
 struct PictureRect {
     int x = 0;

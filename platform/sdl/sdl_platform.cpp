@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/sdl/frame_layout.h"
+#include "platform/sdl/renderer_choice.h"
 
 namespace qd {
 
@@ -20,10 +21,17 @@ namespace {
 constexpr int kSampleRate = SquareWave::kSampleRate;
 // A small device buffer keeps the time from queuing a note to hearing it short.
 constexpr Uint16 kDeviceBufferSamples = 512;
-// The longest sleep of the loops that wait for the music or for a key.
+// The longest sleep of the loops that wait for the music or for a key. A key ends a wait for a
+// key at once; the timeout only bounds how long the window goes without a look at the clock.
 constexpr int kMusicPollMs = 5;
-constexpr int kIdlePollMs = 10;
-constexpr int kBlockingPollMs = 100;
+constexpr int kKeyWaitMs = 100;
+// While the program is busy (polls that are not waits) the event queue is looked at no more than
+// once a millisecond; once it has been busy this long its picture is shown, no more than once in
+// this many, so that long work shows its progress without the showing taking the time.
+constexpr int kBusyPresentMs = 16;
+// The sound device is closed once it has had nothing to play for this long: an open device keeps
+// a thread waking up for every buffer of silence.
+constexpr double kSoundIdleCloseSeconds = 1;
 // How long the sound card may lag behind the clock before its queue is given up on.
 constexpr double kStalledSoundSeconds = 2;
 
@@ -122,7 +130,7 @@ bool SdlPlatform::graphicsAvailable() {
     }
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width, height, SDL_WINDOW_RESIZABLE);
-    if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_ != nullptr) renderer_ = createWindowRenderer(window_);
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
@@ -134,7 +142,6 @@ bool SdlPlatform::graphicsAvailable() {
     SDL_SetWindowMinimumSize(window_, 160, 120);
     showIcon();
     refreshIntervalMs_ = refreshIntervalOf(window_);
-    rgb_.assign(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, kEgaPalette[0]);
     SDL_StartTextInput();
     repaint_ = true;
     shownVersion_.reset();
@@ -186,32 +193,66 @@ bool SdlPlatform::framePending() const {
     return source_ != nullptr && (!shownVersion_ || *shownVersion_ != source_->frameVersion());
 }
 
-int SdlPlatform::msUntilPresentAllowed() const {
+int SdlPlatform::msUntilPresentAllowed(int intervalMs, std::uint64_t nowMs) const {
     if (!presentedOnce_) return 0;
-    const std::uint64_t elapsed = SDL_GetTicks64() - lastPresentTicks_;
-    const auto interval = static_cast<std::uint64_t>(refreshIntervalMs_);
+    const std::uint64_t elapsed = nowMs - lastPresentTicks_;
+    const auto interval = static_cast<std::uint64_t>(intervalMs);
     return elapsed >= interval ? 0 : static_cast<int>(interval - elapsed);
 }
 
 int SdlPlatform::waitTimeout(int maxMs) const {
     if (!framePending()) return maxMs;
-    return std::clamp(msUntilPresentAllowed(), 1, maxMs);
+    return std::clamp(msUntilPresentAllowed(refreshIntervalMs_, SDL_GetTicks64()), 1, maxMs);
+}
+
+void SdlPlatform::presentIfDue(int intervalMs, std::uint64_t nowMs) {
+    if (framePending() && msUntilPresentAllowed(intervalMs, nowMs) == 0) present();
 }
 
 void SdlPlatform::presentIfDue() {
-    if (framePending() && msUntilPresentAllowed() == 0) present();
+    presentIfDue(refreshIntervalMs_, SDL_GetTicks64());
+}
+
+void SdlPlatform::uploadFrame() {
+    const std::uint64_t version = source_->frameVersion();
+    if (shownVersion_ && *shownVersion_ == version) return;
+    const std::uint8_t* frame = source_->framePixels();
+    // Only the rows drawn since the picture last went up, a run of neighbouring rows at a time,
+    // converted straight into the texture's memory.
+    const auto changed = [&](int y) {
+        return !shownVersion_ || source_->rowVersion(y) > *shownVersion_;
+    };
+    bool uploaded = true;
+    for (int first = 0; first < kFrameHeight; ++first) {
+        if (!changed(first)) continue;
+        int last = first;
+        while (last + 1 < kFrameHeight && changed(last + 1)) ++last;
+        const SDL_Rect rows{0, first, kFrameWidth, last - first + 1};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, &rows, &pixels, &pitch) == 0) {
+            for (int y = first; y <= last; ++y)
+                coloursToArgb(frame + static_cast<std::ptrdiff_t>(y) * kFrameWidth,
+                              reinterpret_cast<std::uint32_t*>(
+                                  static_cast<std::uint8_t*>(pixels) +
+                                  static_cast<std::ptrdiff_t>(y - first) * pitch),
+                              kFrameWidth);
+            SDL_UnlockTexture(texture_);
+        } else {
+            uploaded = false;
+        }
+        first = last;
+    }
+    // A texture that could not be written is written whole next time.
+    if (uploaded) {
+        shownVersion_ = version;
+    } else {
+        shownVersion_.reset();
+    }
 }
 
 void SdlPlatform::present() {
-    if (source_ != nullptr) {
-        const std::uint64_t version = source_->frameVersion();
-        if (!shownVersion_ || *shownVersion_ != version) {
-            coloursToArgb(source_->framePixels(), rgb_.data(), kFrameWidth * kFrameHeight);
-            SDL_UpdateTexture(texture_, nullptr, rgb_.data(),
-                              kFrameWidth * static_cast<int>(sizeof(std::uint32_t)));
-            shownVersion_ = version;
-        }
-    }
+    if (source_ != nullptr) uploadFrame();
     int outWidth = 0;
     int outHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) != 0)
@@ -276,9 +317,18 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
 }
 
 void SdlPlatform::pumpEvents() {
+    takeEvents(true);
+}
+
+void SdlPlatform::takeEvents(bool lookAtWindowSystem) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    if (lookAtWindowSystem) {
+        lastPumpTicks_ = SDL_GetTicks64();
+        SDL_PumpEvents();
+    }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) handleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handleEvent(event);
 }
 
 void SdlPlatform::waitForEvents(int timeoutMs) {
@@ -303,24 +353,39 @@ int SdlPlatform::deliver(KeySink& sink) {
 }
 
 void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
+    if (!request.waiting) {
+        // One look at the clock serves every question here: the busy loops ask thousands of
+        // times. Work that takes longer than a present interval shows its progress; shorter
+        // work is shown when it is done.
+        const std::uint64_t now = SDL_GetTicks64();
+        takeEvents(now != lastPumpTicks_);
+        deliver(sink);
+        if (!busySince_) busySince_ = now;
+        if (now - *busySince_ >= static_cast<std::uint64_t>(kBusyPresentMs))
+            presentIfDue(std::max(kBusyPresentMs, refreshIntervalMs_), now);
+        return;
+    }
+    busySince_.reset();
     pumpEvents();
     const int handed = deliver(sink);
-    if (!request.waiting) return;
     presentIfDue();
     if (handed > 0) return;
+    // The key checks of a tune come between its notes: they do not hold the music up.
+    if (request.afterMusic && !request.blocking) return;
+    closeAudioIfIdle();
 
     if (request.blocking) {
         if (!sink.bufferEmpty()) return;
         for (;;) {
-            waitForEvents(waitTimeout(kBlockingPollMs));
+            waitForEvents(waitTimeout(kKeyWaitMs));
             if (deliver(sink) > 0) return;
             presentIfDue();
         }
     }
 
-    // A poll that found nothing, again: rest a moment so that an idle program asking over and
-    // over uses next to no time.
-    waitForEvents(waitTimeout(kIdlePollMs));
+    // A poll that found nothing, again: sleep until an event comes, so that an idle program
+    // asking over and over uses next to no time.
+    waitForEvents(waitTimeout(kKeyWaitMs));
     deliver(sink);
     presentIfDue();
 }
@@ -338,6 +403,7 @@ bool SdlPlatform::takeCloseRequest() {
 bool SdlPlatform::openAudio() {
     if (audioTried_) return audioUp_;
     audioTried_ = true;
+    audioClosedWhenSilent_ = false;
     {
         // The sound libraries under SDL write their own complaints straight to the terminal.
         const QuietStandardError quiet;
@@ -371,6 +437,16 @@ void SdlPlatform::closeAudio() {
     audioDevice_ = 0;
     if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioUp_ = false;
+}
+
+void SdlPlatform::closeAudioIfIdle() {
+    if (!audioUp_ || SDL_GetQueuedAudioSize(audioDevice_) != 0 ||
+        nowSeconds() < soundEndSeconds_ + kSoundIdleCloseSeconds)
+        return;
+    closeAudio();
+    // The next tone opens it again.
+    audioTried_ = false;
+    audioClosedWhenSilent_ = true;
 }
 
 void SdlPlatform::queue(const Tone& tone) {

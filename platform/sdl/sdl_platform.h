@@ -64,8 +64,9 @@ public:
 
     // The window, once graphicsAvailable() has opened it.
     SDL_Window* window() const { return window_; }
-    // Whether the tones are heard, once the first one has tried the sound device.
-    bool soundDevice() const { return audioUp_; }
+    // Whether the tones are heard, once the first one has tried the sound device (a device
+    // closed while silent opens again for the next tone).
+    bool soundDevice() const { return audioUp_ || audioClosedWhenSilent_; }
 
 private:
     void closeWindow();
@@ -74,8 +75,12 @@ private:
     // Tries the sound device once; says so when there is none.
     bool openAudio();
     bool openAudioDevice();
+    // Closes the sound device when it has been silent a while.
+    void closeAudioIfIdle();
 
-    // Takes every waiting event; keys go to pending_, the close button to closeRequested_.
+    // Takes every event in SDL's queue, after one look at the window system when asked to; keys
+    // go to pending_, the close button to closeRequested_. pumpEvents() always looks.
+    void takeEvents(bool lookAtWindowSystem);
     void pumpEvents();
     // Waits up to timeoutMs for an event and then takes the rest too.
     void waitForEvents(int timeoutMs);
@@ -85,11 +90,16 @@ private:
 
     // Something new to show (a changed frame, or the window needs repainting)?
     bool framePending() const;
-    // Milliseconds until the next refresh slot, 0 if a present may happen now.
-    int msUntilPresentAllowed() const;
-    // Presents when there is something new and the refresh interval has passed.
+    // Milliseconds from nowMs (SDL_GetTicks64) until intervalMs have passed since the last present,
+    // 0 if they have.
+    int msUntilPresentAllowed(int intervalMs, std::uint64_t nowMs) const;
+    // Presents when there is something new and intervalMs (by default the display's refresh
+    // interval) have passed since the last present.
+    void presentIfDue(int intervalMs, std::uint64_t nowMs);
     void presentIfDue();
     void present();
+    // Converts the rows drawn since the last upload into the texture.
+    void uploadFrame();
     void toggleFullScreen();
     // How long to wait for events: at most maxMs, less if a frame is waiting for its slot.
     int waitTimeout(int maxMs) const;
@@ -111,7 +121,9 @@ private:
     std::uint64_t lastPresentTicks_ = 0;
     bool presentedOnce_ = false;
     int refreshIntervalMs_ = 16;
-    std::vector<std::uint32_t> rgb_;
+    std::uint64_t lastPumpTicks_ = 0;
+    // When the program began polling without waiting, while it does.
+    std::optional<std::uint64_t> busySince_;
     std::string title_ = "Quilla-Dotwork";
     int iconWidth_ = 0;
     int iconHeight_ = 0;
@@ -119,6 +131,7 @@ private:
 
     std::ostream& messages_;
     bool audioTried_ = false;
+    bool audioClosedWhenSilent_ = false;
     bool audioUp_ = false;
     std::uint32_t audioDevice_ = 0;  // an SDL_AudioDeviceID
     SquareWave wave_{kToneAmplitude};

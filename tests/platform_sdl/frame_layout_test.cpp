@@ -50,6 +50,32 @@ TEST(Palette, OnlyTheLowFourBitsCount) {
     for (int c = 0; c < 256; ++c) EXPECT_EQ(argb[c], kEgaPalette[c % 16]) << c;
 }
 
+TEST(Palette, EveryFormConvertsLikeOneLookupAPixelAtAnyLengthAndAlignment) {
+    // Every byte value at every position, so the wide forms' lanes and tails all see each colour.
+    std::vector<std::uint8_t> colours(700);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
+    for (const Simd simd : availableSimds()) {
+        for (int offset = 0; offset < 8; ++offset) {
+            for (const int count : {0, 1, 2, 7, 31, 32, 33, 63, 64, 65, 100, 640, 691}) {
+                // Room around the output, which must stay untouched.
+                std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 10, 0x12345678);
+                coloursToArgb(colours.data() + offset, out.data() + 1 + offset % 3, count, simd);
+                const std::size_t start = 1 + static_cast<std::size_t>(offset % 3);
+                for (std::size_t i = 0; i < out.size(); ++i) {
+                    const bool inside = i >= start && i < start + static_cast<std::size_t>(count);
+                    const std::uint32_t expected =
+                        inside ? kEgaPalette[colours[i - start + static_cast<std::size_t>(offset)] %
+                                             16]
+                               : 0x12345678;
+                    ASSERT_EQ(out[i], expected) << simdName(simd) << " offset " << offset
+                                                << " count " << count << " at " << i;
+                }
+            }
+        }
+    }
+}
+
 struct LetterboxCase {
     int width, height;
     PictureRect expected;

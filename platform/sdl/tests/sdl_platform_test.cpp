@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -24,6 +25,10 @@ public:
     TestFrame() : pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0) {}
     const std::uint8_t* framePixels() override { return pixels.data(); }
     std::uint64_t frameVersion() const override { return version; }
+    // Without row versions of its own, every row counts as changed.
+    std::uint64_t rowVersion(int y) const override {
+        return rowVersions.empty() ? version : rowVersions[static_cast<std::size_t>(y)];
+    }
 
     // Sixteen upright bars of 40 columns, colours first..first+15.
     void bars(int first) {
@@ -35,6 +40,7 @@ public:
 
     std::vector<std::uint8_t> pixels;
     std::uint64_t version = 1;
+    std::vector<std::uint64_t> rowVersions;
 };
 
 class TestSink : public KeySink {
@@ -154,7 +160,7 @@ TEST_F(SdlPlatformTest, LetterboxesInBlackWhateverTheWindowShape) {
     }
 }
 
-TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAndOnlyWhenTheProgramWaits) {
+TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAtOnceWhenWaitingAndNowAndThenWhenBusy) {
     frame.bars(0);
     platform.collect(kWaitingPoll, sink);
     ASSERT_EQ(shown(30, 360), rgb(0));
@@ -164,15 +170,58 @@ TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAndOnlyWhenTheProgramWaits) {
     settle();
     EXPECT_EQ(shown(30, 360), rgb(0));
 
-    // A new version while the program is busy (not waiting) stays unseen...
+    // A new version while the program is busy (polls that are not waits) stays unseen while the
+    // work is short...
     frame.version++;
-    SDL_Delay(40);
-    for (int i = 0; i < 5; ++i) platform.collect(kPoll, sink);
-    EXPECT_EQ(shown(30, 360), rgb(0));
+    Uint64 start = SDL_GetTicks64();
+    platform.collect(kPoll, sink);
+    if (SDL_GetTicks64() - start < 10) {
+        EXPECT_EQ(shown(30, 360), rgb(0));
+    }
 
-    // ...until it waits.
-    settle();
+    // ...and is shown once the program has been busy for 16 ms, so that long work shows its
+    // progress...
+    SDL_Delay(40);
+    platform.collect(kPoll, sink);
     EXPECT_EQ(shown(30, 360), rgb(4));
+
+    // ...but no sooner than that.
+    frame.bars(9);
+    frame.version++;
+    start = SDL_GetTicks64();
+    platform.collect(kPoll, sink);
+    if (SDL_GetTicks64() - start < 10) {
+        EXPECT_EQ(shown(30, 360), rgb(4));
+    }
+
+    // A wait shows it.
+    settle();
+    EXPECT_EQ(shown(30, 360), rgb(9));
+}
+
+TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
+    frame.rowVersions.assign(kFrameHeight, frame.version);
+    frame.bars(0);
+    settle();
+    ASSERT_EQ(shown(30, 360), rgb(0));
+
+    // Every pixel changes, but the frame says only rows 100..109 were drawn: the window takes
+    // those rows, and keeps the rest as it had them.
+    frame.bars(5);
+    frame.version++;
+    for (int y = 100; y <= 109; ++y) frame.rowVersions[static_cast<std::size_t>(y)] = frame.version;
+    settle();
+    // Frame row y covers window rows 3.6 y .. 3.6 (y + 1).
+    EXPECT_EQ(shown(30, 3 * 360 / 3 + 20), rgb(5));  // frame row 105
+    EXPECT_EQ(shown(30, 100), rgb(0));               // frame row 27
+    EXPECT_EQ(shown(30, 700), rgb(0));               // frame row 194
+
+    // A window that has to be drawn again takes only what changed as well.
+    frame.version++;
+    frame.rowVersions[194] = frame.version;
+    settle();
+    EXPECT_EQ(shown(30, 700), rgb(5));
+    EXPECT_EQ(shown(30, 100), rgb(0));
 }
 
 TEST_F(SdlPlatformTest, HandsOverKeysAndTextAsKeyStrings) {
@@ -183,6 +232,55 @@ TEST_F(SdlPlatformTest, HandsOverKeysAndTextAsKeyStrings) {
     platform.collect(kPoll, sink);
     const std::vector<KeyString> expected = {keyExtended(72), keyChar(130), keyExtended(59)};
     EXPECT_EQ(sink.keys, expected);
+}
+
+TEST_F(SdlPlatformTest, AKeyTypedWhileTheProgramIsBusyArrivesWithinAMillisecondOrTwo) {
+    // Busy polls look at the window system at most once a millisecond; a key still comes at once.
+    platform.collect(kPoll, sink);
+    pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    const Uint64 start = SDL_GetTicks64();
+    while (sink.keys.empty() && SDL_GetTicks64() - start < 1000) platform.collect(kPoll, sink);
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 27)});
+}
+
+TEST_F(SdlPlatformTest, AnIdlePollSleepsUntilAnEventComes) {
+    settle();
+    // Nothing happens: the poll sleeps a good while rather than a moment.
+    Uint64 start = SDL_GetTicks64();
+    platform.collect(kWaitingPoll, sink);
+    EXPECT_GE(SDL_GetTicks64() - start, 50u);
+    EXPECT_TRUE(sink.keys.empty());
+
+    // A key ends the sleep.
+    std::thread typist([] {
+        SDL_Delay(20);
+        pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    });
+    start = SDL_GetTicks64();
+    while (sink.keys.empty() && SDL_GetTicks64() - start < 2000)
+        platform.collect(kWaitingPoll, sink);
+    typist.join();
+    EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 1)});
+}
+
+TEST_F(SdlPlatformTest, AKeyCheckBetweenNotesDoesNotHoldTheMusicUp) {
+    settle();
+    const Uint64 start = SDL_GetTicks64();
+    platform.collect(KeyRequest{true, false, true}, sink);
+    EXPECT_LT(SDL_GetTicks64() - start, 50u);
+}
+
+TEST_F(SdlPlatformTest, TheSoundDeviceClosesWhenSilentAndOpensForTheNextTone) {
+    platform.queue(Tone{440, 0.05, 0.0});
+    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << SDL_GetError();
+    platform.waitUntilPlayed();
+    // Silent for more than a second: the next wait for a key closes the device.
+    SDL_Delay(1100);
+    platform.collect(kWaitingPoll, sink);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    platform.queue(Tone{440, 0.05, 0.0});
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    platform.waitUntilPlayed();
 }
 
 TEST_F(SdlPlatformTest, BlockingCollectReturnsOnceAKeyHasCome) {
