@@ -1,21 +1,32 @@
-// Speed of the screen services beside memset / memcpy of the same bytes.
+// Speed of the screen services and of the window's frame conversion beside memset / memcpy of
+// the same bytes (Tint's preview is in tint_bench.cpp). The kernels that have a wide-register form
+// run in every form this processor has: simd 0 is the portable loop, simd 1 the AVX2 one (the
+// program uses the fastest).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/sdl/frame_layout.h"
+#include "platform/simd.h"
 #include "screen/flood_fill.h"
 #include "screen/image_block.h"
 #include "screen/offscreen_display.h"
+#include "screen/plane_strips.h"
 #include "screen/screen.h"
+#include "screen/turtle.h"
 
 namespace {
+
+constexpr int kPlaneBytes = 640 * 200;
+constexpr int kBlockBytes = 64004;
 
 struct Fixture {
     qd::OffscreenDisplay display;
     qd::Screen screen{display};
-    qd::ImageBuffer whole{"screenSave", 64004};
+    qd::ImageBuffer whole{"screenSave", kBlockBytes};
     qd::ImageBuffer cell{"cell", 20};
     Fixture() {
         (void)screen.setGraphicsMode();
@@ -28,6 +39,28 @@ struct Fixture {
     }
 };
 
+void simdArgs(benchmark::internal::Benchmark* b) {
+    b->ArgName("simd");
+    for (const qd::Simd simd : qd::availableSimds()) b->Arg(static_cast<int>(simd));
+}
+
+qd::Simd simdOf(const benchmark::State& state) {
+    return static_cast<qd::Simd>(state.range(0));
+}
+
+void memcpyBytes(benchmark::State& state, int bytes) {
+    std::vector<unsigned char> from(static_cast<std::size_t>(bytes), 7);
+    std::vector<unsigned char> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// ---- Flood fill ----
+
 void floodFillWholeScreen(benchmark::State& state) {
     Fixture f;
     f.screen.clear();
@@ -36,50 +69,50 @@ void floodFillWholeScreen(benchmark::State& state) {
         qd::floodFill(f.screen, 0, 0, colour, 15);
         colour = colour % 14 + 1;
     }
-    state.SetBytesProcessed(state.iterations() * 640 * 200);
+    state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
 BENCHMARK(floodFillWholeScreen);
 
 void memsetWholeScreen(benchmark::State& state) {
-    std::vector<unsigned char> plane(640 * 200);
+    std::vector<unsigned char> plane(kPlaneBytes);
     int colour = 1;
     for (auto _ : state) {
         std::memset(plane.data(), colour, plane.size());
         benchmark::DoNotOptimize(plane.data());
         colour = colour % 14 + 1;
     }
-    state.SetBytesProcessed(state.iterations() * 640 * 200);
+    state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
 BENCHMARK(memsetWholeScreen);
+
+// ---- Capture and put ----
 
 void captureWholeScreen(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {
-        qd::capture(f.screen, 0, 0, 639, 199, f.whole);
+        qd::packPlaneStrips(f.screen.planeRow(0), 640, 640, 200, f.whole.data() + 4, simdOf(state));
         benchmark::DoNotOptimize(f.whole.data());
     }
-    state.SetBytesProcessed(state.iterations() * 64004);
+    state.SetBytesProcessed(state.iterations() * kBlockBytes);
 }
-BENCHMARK(captureWholeScreen);
+BENCHMARK(captureWholeScreen)->Apply(simdArgs);
 
 void putWholeScreen(benchmark::State& state) {
     Fixture f;
-    const auto op = static_cast<qd::RasterOp>(state.range(0));
+    const auto op = static_cast<qd::RasterOp>(state.range(1));
     for (auto _ : state) {
-        qd::put(f.screen, 0, 0, f.whole, op);
+        qd::unpackPlaneStrips(f.whole.data() + 4, 640, 200, f.screen.planeRow(0), 640, op,
+                              simdOf(state));
         benchmark::DoNotOptimize(f.screen.planeRow(0));
     }
-    state.SetBytesProcessed(state.iterations() * 64004);
+    state.SetBytesProcessed(state.iterations() * kBlockBytes);
 }
-BENCHMARK(putWholeScreen)->DenseRange(0, 4)->ArgName("op");
+BENCHMARK(putWholeScreen)
+    ->ArgNames({"simd", "op"})
+    ->ArgsProduct({{0, qd::simdAvailable(qd::Simd::Avx2) ? 1 : 0}, {0, 1, 2, 3, 4}});
 
 void memcpyWholeScreenBlock(benchmark::State& state) {
-    std::vector<unsigned char> from(64004, 7), to(64004);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-    }
-    state.SetBytesProcessed(state.iterations() * 64004);
+    memcpyBytes(state, kBlockBytes);
 }
 BENCHMARK(memcpyWholeScreenBlock);
 
@@ -93,14 +126,11 @@ void putCell(benchmark::State& state) {
 BENCHMARK(putCell);
 
 void memcpyCellBlock(benchmark::State& state) {
-    std::vector<unsigned char> from(20, 7), to(20);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    memcpyBytes(state, 20);
 }
 BENCHMARK(memcpyCellBlock);
+
+// ---- Text ----
 
 void printMessageLine(benchmark::State& state) {
     Fixture f;
@@ -115,13 +145,49 @@ BENCHMARK(printMessageLine);
 
 void memsetMessageLineCells(benchmark::State& state) {
     // The 71 cells of the line: 8 rows of 568 pixels.
-    std::vector<unsigned char> plane(640 * 200);
+    std::vector<unsigned char> plane(kPlaneBytes);
     for (auto _ : state) {
         for (int r = 0; r < 8; ++r) std::memset(plane.data() + (32 + r) * 640 + 40, 0, 568);
         benchmark::DoNotOptimize(plane.data());
     }
 }
 BENCHMARK(memsetMessageLineCells);
+
+// ---- The Exploded Canvas: 64 x 40 cells, each a plot and a turtle string ----
+
+void paintCanvasCells(benchmark::State& state) {
+    Fixture f;
+    int colour = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 64; ++i)
+            for (int j = 0; j < 40; ++j) {
+                f.screen.plot(25 + 4 * i, 25 + 4 * j, colour);
+                qd::drawTurtleString(f.screen, "r3d1l3d1r3d1l3");
+            }
+        colour = (colour + 1) % 16;
+        benchmark::DoNotOptimize(f.screen.planeRow(25));
+    }
+}
+BENCHMARK(paintCanvasCells);
+
+// ---- The window's frame: colour numbers to window pixels ----
+
+void screenToWindowPixels(benchmark::State& state) {
+    Fixture f;
+    std::vector<std::uint32_t> argb(kPlaneBytes);
+    for (auto _ : state) {
+        qd::coloursToArgb(f.screen.planeRow(0), argb.data(), kPlaneBytes, simdOf(state));
+        benchmark::DoNotOptimize(argb.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPlaneBytes);
+}
+BENCHMARK(screenToWindowPixels)->Apply(simdArgs);
+
+void memcpyWholeScreenPlane(benchmark::State& state) {
+    memcpyBytes(state, kPlaneBytes);
+}
+BENCHMARK(memcpyWholeScreenPlane);
 
 }  // namespace
 
