@@ -87,11 +87,11 @@ void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std
     }
 }
 
+#if QD_X86_KERNELS
+
 // The wide forms take 32 pixels a step: the groups of 32 that lie wholly inside the block; the
 // portable loop does the rest of each row.
 constexpr int kWideGroup = 32;
-
-#if QD_X86_KERNELS
 
 inline void store32(std::uint8_t* out, int bits) {
     std::memcpy(out, &bits, 4);
