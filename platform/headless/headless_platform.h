@@ -24,6 +24,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
+    FileStore& files() override { return disk_; }
 
     // Display
     bool graphicsAvailable() override { return graphics_; }
@@ -77,6 +78,7 @@ private:
     SquareWave wave_{8000};
     std::vector<std::int16_t> samples_;
     std::vector<Tone> played_;
+    DiskFileStore disk_;
 };
 
 }  // namespace qd

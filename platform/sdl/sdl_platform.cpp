@@ -271,7 +271,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
     }
     const KeyTranslation translation = mapping_.translate(event);
-    for (const KeyString& key : translation.keys) pending_.push_back(key);
+    for (const KeyString& key : translation.keys) pending_.push(key);
     if (translation.toggleFullScreen) toggleFullScreen();
 }
 
@@ -291,20 +291,9 @@ void SdlPlatform::waitForEvents(int timeoutMs) {
     pumpEvents();
 }
 
-int SdlPlatform::deliver(KeySink& sink) {
-    int count = 0;
-    while (!pending_.empty()) {
-        const KeyString key = pending_.front();
-        pending_.pop_front();
-        sink.typed(key);
-        ++count;
-    }
-    return count;
-}
-
 void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     pumpEvents();
-    const int handed = deliver(sink);
+    const int handed = pending_.handTo(sink);
     if (!request.waiting) return;
     presentIfDue();
     if (handed > 0) return;
@@ -313,7 +302,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
         if (!sink.bufferEmpty()) return;
         for (;;) {
             waitForEvents(waitTimeout(kBlockingPollMs));
-            if (deliver(sink) > 0) return;
+            if (pending_.handTo(sink) > 0) return;
             presentIfDue();
         }
     }
@@ -321,7 +310,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     // A poll that found nothing, again: rest a moment so that an idle program asking over and
     // over uses next to no time.
     waitForEvents(waitTimeout(kIdlePollMs));
-    deliver(sink);
+    pending_.handTo(sink);
     presentIfDue();
 }
 
