@@ -13,6 +13,7 @@
   // The first note after a silence starts this far ahead, so that its start is exact.
   const AUDIO_START_AHEAD = 0.03;
   const TONE_VOLUME = 0.09;
+  const AUDIO_REST_AFTER_MS = 2000;
   const LOG_LIMIT = 5000;
   const PAINTING_REQUEST = 1;
 
@@ -40,6 +41,8 @@
     message: '',
     audio: null,
     volume: null,
+    audioResting: false,  // suspended by the page itself while no tune plays
+    restTimer: null,
     scheduleClock: null,  // 'audio' or 'page': the clock the queued tones are timed by
     scheduleEnd: 0,       // when the queued tones end, in that clock's seconds
     musicEndMs: 0,        // the same moment by performance.now()
@@ -132,7 +135,7 @@
   // Browsers allow sound only after the user has done something: the first key starts it.
   function startAudio() {
     if (page.audio) {
-      if (page.audio.state === 'suspended') page.audio.resume();
+      if (page.audio.state === 'suspended' && !page.audioResting) page.audio.resume();
       return;
     }
     const AudioContextType = window.AudioContext || window.webkitAudioContext;
@@ -151,8 +154,27 @@
     return page.audio !== null && page.audio.state === 'running';
   }
 
+  // A running audio context keeps the sound card busy even in silence: it rests while no tune
+  // plays and wakes for the next tone.
+  function restAudioLater() {
+    clearTimeout(page.restTimer);
+    const quietMs = Math.max(0, page.musicEndMs - performance.now()) + AUDIO_REST_AFTER_MS;
+    page.restTimer = setTimeout(() => {
+      if (audioRunning() && performance.now() >= page.musicEndMs) {
+        page.audioResting = true;
+        page.audio.suspend();
+      }
+    }, quietMs);
+  }
+
   page.queueTone = function (frequency, soundSeconds, silentSeconds) {
-    const clock = audioRunning() ? 'audio' : 'page';
+    if (page.audioResting) {
+      page.audioResting = false;
+      page.audio.resume();
+    }
+    const waking = page.audio !== null && page.audio.state === 'suspended' &&
+      page.scheduleClock === 'audio';
+    const clock = audioRunning() || waking ? 'audio' : 'page';
     const now = clock === 'audio' ? page.audio.currentTime : performance.now() / 1000;
     if (page.scheduleClock !== clock || page.scheduleEnd < now) {
       page.scheduleClock = clock;
@@ -172,6 +194,7 @@
     });
     page.scheduleEnd = start + soundSeconds + silentSeconds;
     page.musicEndMs = performance.now() + (page.scheduleEnd - now) * 1000;
+    if (clock === 'audio') restAudioLater();
   };
 
   page.waitForMusic = function () {
