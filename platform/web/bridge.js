@@ -41,10 +41,11 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => Module.qd.waitForMusic());
   },
 
-  // Copies the program's directory into the browser's storage. Returns 0 once it is there, or
-  // the length of a message that qd_take_message then gives.
-  qd_persist: function () {
-    return Asyncify.handleAsync(() => Module.qd.persist());
+  // Copies one file of the program's directory into the browser's storage. Returns 0 once it is
+  // there, or the length of a message that qd_take_message then gives.
+  qd_persist: function (path) {
+    const name = UTF8ToString(path);
+    return Asyncify.handleAsync(() => Module.qd.persist(name));
   },
 
   qd_take_message: function (buffer, size) {

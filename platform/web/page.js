@@ -208,21 +208,46 @@
 
   // ---- The folder in the browser's storage ----
 
-  function storageError(error) {
-    const why = error && (error.name || error.message) ? (error.name || error.message) : String(error);
-    return 'The browser\'s storage did not take the paintings folder (' + why + ').';
+  function reasonOf(error) {
+    return error && (error.name || error.message) ? (error.name || error.message) : String(error);
   }
 
-  page.persist = function () {
-    return new Promise((resolve) => {
-      Module.FS.syncfs(false, (error) => {
-        if (error) {
-          page.message = storageError(error);
-          resolve(page.message.length);
-        } else {
-          resolve(0);
-        }
+  function storageError(error) {
+    return 'The browser\'s storage did not take the painting (' + reasonOf(error) + ').';
+  }
+
+  // Stores one file of the folder in the browser's storage and resolves once the storage has
+  // committed it. One file at a time, never the whole folder: a second tab of the page has a folder
+  // of its own in memory, and copying that over would drop what this tab has saved.
+  function storeFile(path) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      IDBFS.getDB(FOLDER, (error, db) => {
+        if (error) return reject(error);
+        IDBFS.loadLocalEntry(path, (readError, entry) => {
+          if (readError) return reject(readError);
+          let transaction;
+          try {
+            transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
+          } catch (failure) {
+            return reject(failure);
+          }
+          transaction.oncomplete = () => resolve();
+          transaction.onerror = (e) => {
+            e.preventDefault();
+            reject(transaction.error || e);
+          };
+          transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+        });
       });
+    });
+  }
+
+  page.persist = function (path) {
+    return storeFile(path).then(() => 0, (error) => {
+      page.message = storageError(error);
+      return page.message.length;
     });
   };
 
@@ -238,7 +263,10 @@
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('paintings-folder');
     FS.syncfs(true, (error) => {
-      if (error) say(storageError(error) + ' Paintings last only until the page is closed.');
+      if (error) {
+        say('The browser\'s storage cannot be read (' + reasonOf(error) + '): paintings last only ' +
+          'until the page is closed.');
+      }
       Module.removeRunDependency('paintings-folder');
     });
   }
@@ -377,15 +405,12 @@
       return Promise.resolve(false);
     }
     Module.FS.writeFile(path, bytes);
-    return new Promise((resolve) => {
-      Module.FS.syncfs(false, (error) => {
-        if (error) {
-          say(name + ' is in the folder until the page is closed: ' + storageError(error));
-        } else {
-          say(name + ' is in your paintings folder: load it from the Files Menu.');
-        }
-        resolve(!error);
-      });
+    return storeFile(path).then(() => {
+      say(name + ' is in your paintings folder: load it from the Files Menu.');
+      return true;
+    }, (error) => {
+      say(name + ' is in the folder until the page is closed: ' + storageError(error));
+      return false;
     });
   };
 

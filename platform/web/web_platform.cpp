@@ -16,7 +16,7 @@ int qd_take_requests();
 void qd_deliver_painting(const char* bytes, int length);
 void qd_queue_tone(int frequency, double soundSeconds, double silentSeconds);
 void qd_wait_for_music();
-int qd_persist();
+int qd_persist(const char* path);
 void qd_take_message(char* buffer, int size);
 void qd_set_unsaved_work(int unsaved);
 void qd_toggle_full_screen();
@@ -163,8 +163,8 @@ void WebPlatform::waitUntilPlayed() {
     lastYield_ = nowSeconds();
 }
 
-std::string WebPlatform::persist(const std::filesystem::path&) {
-    const int length = qd_persist();
+std::string WebPlatform::persist(const std::filesystem::path& file) {
+    const int length = qd_persist(file.c_str());
     if (length == 0) return {};
     std::string message(static_cast<std::size_t>(length) * 4 + 1, '\0');
     qd_take_message(message.data(), static_cast<int>(message.size()));

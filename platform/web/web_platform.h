@@ -42,7 +42,7 @@ public:
     void queue(const Tone& tone) override;
     void waitUntilPlayed() override;
 
-    // FileStore: waits until the browser's storage has taken the directory.
+    // FileStore: waits until the browser's storage has committed the file.
     std::string persist(const std::filesystem::path& file) override;
 
     // What the page needs to know of the running program: whether leaving the page would lose

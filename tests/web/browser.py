@@ -144,6 +144,13 @@ class Browser:
         url = next(t["webSocketDebuggerUrl"] for t in targets if t["type"] == "page")
         return Page(DevTools(url))
 
+    def new_page(self):
+        """Another tab."""
+        request = urllib.request.Request(f"http://127.0.0.1:{self.port}/json/new?about:blank",
+                                         method="PUT")
+        with urllib.request.urlopen(request) as answer:
+            return Page(DevTools(json.load(answer)["webSocketDebuggerUrl"]))
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()

@@ -134,11 +134,49 @@ class TuneTest(BrowserTestCase):
 
 
 class FolderTest(BrowserTestCase):
+    def stored_bytes(self, name):
+        """The file as the browser's storage holds it, or None."""
+        values = self.page.evaluate(
+            "new Promise((resolve, reject) => { const open = indexedDB.open('/paintings');"
+            " open.onerror = () => reject(open.error); open.onsuccess = () => {"
+            " const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')"
+            f".get('/paintings/{name}'); get.onsuccess = () => resolve(get.result ?"
+            " Array.from(get.result.contents) : null); get.onerror = () => reject(get.error); }; })",
+            awaited=True)
+        return None if values is None else bytes(values)
+
     def test_the_sample_painting_is_there_on_first_start(self):
         self.start()
         self.assertIn("EYES.QD1", self.folder())
         with open(SAMPLE, "rb") as sample:
-            self.assertEqual(self.file_bytes("EYES.QD1"), sample.read())
+            expected = sample.read()
+        self.assertEqual(self.file_bytes("EYES.QD1"), expected)
+        # The program has had it stored, and the storage holds the same bytes.
+        self.assertEqual(self.stored_bytes("EYES.QD1"), expected)
+
+    def test_a_store_the_browser_refuses_says_why(self):
+        self.start()
+        reason = self.page.evaluate(
+            "Module.FS.filesystems.IDBFS.getDB = (name, callback) =>"
+            " callback(new DOMException('full', 'QuotaExceededError'));"
+            " qdPage.persist('/paintings/EYES.QD1').then((length) =>"
+            " length > 0 ? qdPage.takeMessage() : '')", awaited=True)
+        self.assertIn("did not take the painting", reason)
+        self.assertIn("QuotaExceededError", reason)
+
+    def test_two_tabs_keep_each_others_paintings(self):
+        self.start()
+        other = self.browser.new_page()
+        try:
+            other.open(site.url)
+            add = ("qdPage.addPainting('{}.qd1', Module.FS.readFile('/paintings/EYES.QD1'))")
+            self.assertTrue(self.page.evaluate(add.format("first"), awaited=True))
+            # The second tab's folder in memory has not seen FIRST.QD1; its own store keeps it.
+            self.assertTrue(other.evaluate(add.format("second"), awaited=True))
+        finally:
+            other.close()
+        self.page.reload()
+        self.assertTrue({"FIRST.QD1", "SECOND.QD1"} <= set(self.folder()))
 
     def upload(self, path):
         document = self.page.devtools.send("DOM.getDocument")
