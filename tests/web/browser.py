@@ -123,7 +123,7 @@ class Browser:
                 "--remote-allow-origins=*", f"--user-data-dir={self.profile}",
                 "--no-first-run", "--no-default-browser-check", "--disable-sync",
                 "--disable-background-networking", "--disable-component-update",
-                "--disable-dev-shm-usage", "--mute-audio", "--window-size=1200,900",
+                "--disable-dev-shm-usage", "--mute-audio", "--window-size=1280,1024",
                 "about:blank"]
         # The sandbox cannot start for root; everyone else keeps it.
         if os.geteuid() == 0:

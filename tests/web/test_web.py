@@ -98,6 +98,25 @@ class ScreenTest(BrowserTestCase):
         self.start()
         self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
 
+    def test_the_picture_has_the_old_monitors_shape(self):
+        self.start()
+        shape = self.page.evaluate(
+            "(() => { const c = document.getElementById('screen');"
+            " const r = c.getBoundingClientRect(); return [c.width, c.height, r.width, r.height,"
+            " getComputedStyle(c).imageRendering]; })()")
+        width, height, shown_width, shown_height, rendering = shape
+        self.assertEqual((width, height), (640, 200))
+        # 960 x 720 when the page has room for it, in nearest-neighbour pixels.
+        self.assertEqual((shown_width, shown_height), (960, 720))
+        self.assertEqual(rendering, "pixelated")
+        self.page.devtools.send("Emulation.setDeviceMetricsOverride", width=700, height=600,
+                                deviceScaleFactor=1, mobile=False)
+        shown_width, shown_height = self.page.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " return [r.width, r.height]; })()")
+        self.assertLess(shown_width, 700)
+        self.assertAlmostEqual(shown_width / shown_height, 4 / 3, places=2)
+
     def test_painted_pixels_are_the_harness_pixels_for_the_same_keys(self):
         self.start()
         opening = self.page.canvas_rgb()
@@ -113,6 +132,8 @@ class ScreenTest(BrowserTestCase):
 class TuneTest(BrowserTestCase):
     def test_the_opening_tune_is_scheduled_with_its_durations(self):
         self.start()
+        # No sound before the user has pressed a key.
+        self.assertEqual(self.page.evaluate("[qdPage.audio, qdPage.toneLog.length]"), [None, 0])
         self.page.type("Space")
         # The first two phrases: G1 G1 F2 G1 G1 F2 G1 G1 F2 G1 G1, F2 G1 G1 F2 G1 F2 G2 G1 G1 F2.
         g1, f2, g2 = 196, 349, 392
