@@ -38,8 +38,10 @@ void placeSample(qd::WebPlatform& platform, const std::filesystem::path& folder)
     platform.persist(file);
 }
 
-// The screen as it is now, as a painting file.
+// The screen as it is now, as a painting file; nothing while it shows a text screen (the opening
+// notice, the exit screens), which is no painting.
 std::string screenAsPaintingFile(qd::Program& program) {
+    if (program.screen.mode() != qd::Screen::Mode::Graphics) return {};
     qd::ImageBuffer block("download", qd::blockSize(qd::kFrameWidth, qd::kFrameHeight));
     block.allocate();
     qd::capture(program.screen, 0, 0, qd::kFrameWidth - 1, qd::kFrameHeight - 1, block);

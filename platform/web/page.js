@@ -342,7 +342,7 @@
     if (!page.downloadWaiting) return;
     page.downloadWaiting = false;
     if (bytes.length === 0) {
-      say('There is no painting while the program is not running.');
+      say('There is no painting on the screen now.');
       return;
     }
     page.lastDownload = bytes;
@@ -353,7 +353,7 @@
   document.getElementById('download-qd1').addEventListener('click', (e) => {
     afterButton(e.currentTarget);
     if (page.restart) {
-      say('There is no painting while the program is not running.');
+      say('There is no painting on the screen now.');
       return;
     }
     page.downloadWaiting = true;

@@ -291,6 +291,13 @@ class ButtonsTest(BrowserTestCase):
             self.assertEqual(palette.setdefault(n, rgb), rgb, f"pixel {i}")
         self.assertGreater(len(palette), 4)
 
+    def test_the_notice_is_no_painting_to_download(self):
+        self.start()
+        self.page.click("#download-qd1")
+        self.page.wait_for("document.getElementById('status').textContent"
+                           ".includes('no painting on the screen')", what="the refusal")
+        self.assertIsNone(self.page.evaluate("qdPage.lastDownload || null"))
+
     def test_leaving_asks_only_with_unsaved_work(self):
         self.start()
         self.type_keys(TO_SELECT_AREA)
