@@ -135,13 +135,9 @@ void WebPlatform::collect(const KeyRequest& request, KeySink& sink) {
         }
         return;
     }
-    if (handed > 0 || (request.blocking && !sink.bufferEmpty())) {
-        present();
-        serveThePage();
-        return;
-    }
-    if (request.afterMusic && !request.blocking) {
-        // A key check of the tune: the music goes on unless a key is there.
+    // A key is there, or this is a key check of the tune, after which the music goes on.
+    const bool tuneKeyCheck = request.afterMusic && !request.blocking;
+    if (handed > 0 || (request.blocking && !sink.bufferEmpty()) || tuneKeyCheck) {
         present();
         serveThePage();
         return;
