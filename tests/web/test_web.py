@@ -40,7 +40,7 @@ def tearDownModule():
 
 def harness_screen(keys):
     """The headless harness's screen after the same keys, as RGB bytes."""
-    script = " ".join(f"<{k}>" for k in keys) + "\n"
+    script = " ".join(f'"{k}"' if len(k) == 1 else f"<{k}>" for k in keys) + "\n"
     with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
         shot = os.path.join(folder, "screen.png")
         subprocess.run([HARNESS, "--headless", "--keys", "-", "--png", shot], input=script.encode(),
@@ -127,6 +127,25 @@ class ScreenTest(BrowserTestCase):
         # The keys did paint: the screen is not the notice any more, nor the plain opening.
         self.assertGreater(differing_pixels(painted, opening), 1000)
         self.assertGreater(differing_pixels(painted, harness_screen(PAINTING[:-1])), 0)
+
+
+class EndTest(BrowserTestCase):
+    def test_after_the_exit_note_the_page_starts_the_program_again(self):
+        self.start()
+        # Quit, yes, and a key for each page of the exit note.
+        leaving = TO_SELECT_AREA + ["Ctrl+Q", "y", "Space", "Space"]
+        for key in leaving:
+            self.page.type(key)
+        self.page.wait_for("qdPage.waiting === 'ended'", what="the end of the program")
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen(leaving)), 0)
+        self.assertTrue(self.page.evaluate(
+            "document.getElementById('ended').classList.contains('shown')"))
+        self.assertFalse(self.page.evaluate("qdPage.unsaved"))
+        self.page.click("#restart")
+        self.page.wait_for("qdPage.waiting === 'key'", what="the program to start again")
+        self.assertFalse(self.page.evaluate(
+            "document.getElementById('ended').classList.contains('shown')"))
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
 
 
 class TuneTest(BrowserTestCase):
