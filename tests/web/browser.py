@@ -64,6 +64,10 @@ def key_event(name):
             "modifiers": modifiers}
 
 
+class NavigationUnderway(RuntimeError):
+    pass
+
+
 class DevTools:
     """One websocket to one target; send() waits for its answer, events are kept."""
 
@@ -80,7 +84,13 @@ class DevTools:
             message = json.loads(self.socket.recv())
             if message.get("id") == ident:
                 if "error" in message:
-                    raise RuntimeError(f"{method}: {message['error']}")
+                    error = message["error"]
+                    # The page was between two documents: the question has to be asked again.
+                    if error.get("code") == -32000 and (
+                            "navigated" in error.get("message", "")
+                            or "context" in error.get("message", "")):
+                        raise NavigationUnderway(f"{method}: {error}")
+                    raise RuntimeError(f"{method}: {error}")
                 return message.get("result", {})
             if "method" in message:
                 self.events.append(message)
@@ -179,7 +189,10 @@ class Page:
     def wait_for(self, expression, timeout=30.0, what=None):
         deadline = time.monotonic() + timeout
         while True:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except NavigationUnderway:
+                value = None
             if value:
                 return value
             if time.monotonic() > deadline:
