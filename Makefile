@@ -26,8 +26,10 @@ all: build
 setup:
 	@bash scripts/setup.sh
 
+HOST_CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(HOST_CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: setup
@@ -67,15 +69,18 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The browser build: index.html, page.js, app.js and app.wasm in build-web/.
+# The browser build: index.html, page.js, app.js and app.wasm in build-web/. It shows the
+# resource pictures the desktop build draws, so those are drawn first.
 setup-web:
 	@bash scripts/setup.sh --web
 
-web: setup-web
+web: setup setup-web
+	@$(HOST_CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) --target resource_files -j $(JOBS)
 	@$(WEB_ENV) cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release -DQD_BENCH=OFF \
-	    -DQD_WEB_SITE=$(abspath $(WEB_BUILD)) \
+	    -DQD_WEB_SITE=$(abspath $(WEB_BUILD)) -DQD_HOST_RESOURCES=$(abspath $(BUILD))/resources \
 	    -DCMAKE_TOOLCHAIN_FILE="$$(em-config EMSCRIPTEN_ROOT | tail -n 1)/cmake/Modules/Platform/Emscripten.cmake" \
-	    -DCMAKE_CROSSCOMPILING_EMULATOR="$$(command -v node)" >/dev/null
+	    >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 
 serve-web: web

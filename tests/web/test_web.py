@@ -1,8 +1,8 @@
 """End-to-end tests of the browser build in headless Chromium: the page against the headless
 harness, the tune's notes, the paintings folder in the browser's storage, the buttons and the
 leave question."""
-import json
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -38,14 +38,19 @@ def tearDownModule():
     site.close()
 
 
-def harness_screen(keys):
-    """The headless harness's screen after the same keys, as RGB bytes."""
+def harness_run(keys, folder):
+    """The headless harness's screen after the same keys, as RGB bytes, painting in folder."""
     script = " ".join(f'"{k}"' if len(k) == 1 else f"<{k}>" for k in keys) + "\n"
-    with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
-        shot = os.path.join(folder, "screen.png")
+    with tempfile.TemporaryDirectory(prefix="qd-shot-") as shots:
+        shot = os.path.join(shots, "screen.png")
         subprocess.run([HARNESS, "--headless", "--keys", "-", "--png", shot], input=script.encode(),
                        cwd=folder, check=True, timeout=60)
         return png.indexed_to_rgb(shot)
+
+
+def harness_screen(keys):
+    with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+        return harness_run(keys, folder)
 
 
 def differing_pixels(a, b):
@@ -88,6 +93,19 @@ class BrowserTestCase(unittest.TestCase):
     def folder(self):
         return self.page.evaluate("Module.FS.readdir('/paintings').filter(n => n[0] !== '.')")
 
+    def stored_bytes(self, name):
+        """The file as the browser's storage holds it, or None."""
+        values = self.page.evaluate(
+            "new Promise((resolve, reject) => { const open = indexedDB.open('/paintings');"
+            " open.onerror = () => reject(open.error); open.onsuccess = () => {"
+            " const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')"
+            f".get('/paintings/{name}');"
+            " get.onsuccess = () => { const c = get.result &&"
+            " get.result.contents; resolve(c ? Array.from(new Uint8Array(c.buffer, c.byteOffset,"
+            " c.byteLength)) : null); }; get.onerror = () => reject(get.error); }; })",
+            awaited=True)
+        return None if values is None else bytes(values)
+
     def file_bytes(self, name):
         values = self.page.evaluate(f"Array.from(Module.FS.readFile('/paintings/{name}'))")
         return bytes(values)
@@ -97,6 +115,13 @@ class ScreenTest(BrowserTestCase):
     def test_the_opening_notice_is_the_harness_notice(self):
         self.start()
         self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
+
+    def test_the_opening_picture_is_the_harness_picture(self):
+        # Exhibit shows the whole painting, the opening picture, without the Magic Box.
+        keys = TO_SELECT_AREA + ["Ctrl+E"]
+        self.start()
+        self.type_keys(keys)
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen(keys)), 0)
 
     def test_the_picture_has_the_old_monitors_shape(self):
         self.start()
@@ -127,6 +152,35 @@ class ScreenTest(BrowserTestCase):
         # The keys did paint: the screen is not the notice any more, nor the plain opening.
         self.assertGreater(differing_pixels(painted, opening), 1000)
         self.assertGreater(differing_pixels(painted, harness_screen(PAINTING[:-1])), 0)
+
+
+# From either mode: the menu, FILES, and in the Files Menu LOAD FILE or SAVE FILE.
+LOAD_FILE = ["F1", "Down", "Enter", "Down", "Enter"]
+SAVE_FILE = ["F1", "Down", "Enter", "Down", "Down", "Enter"]
+
+
+class SaveAndLoadTest(BrowserTestCase):
+    def test_a_saved_painting_survives_a_reload_and_loads_back(self):
+        saving = PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter"]
+        # The second painting in the list (EYES comes first).
+        loading = TO_SELECT_AREA + LOAD_FILE + ["Down", "Enter"]
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            shutil.copy(SAMPLE, folder)
+            harness_run(saving, folder)
+            with open(os.path.join(folder, "mine.QD1"), "rb") as f:
+                saved = f.read()
+            loaded = harness_run(loading, folder)
+        self.start()
+        self.type_keys(saving)
+        self.assertFalse(self.page.evaluate("qdPage.unsaved"))
+        # The storage has the file the harness writes for the same keys.
+        self.assertEqual(self.stored_bytes("mine.QD1"), saved)
+        self.page.reload()
+        self.assertIn("mine.QD1", self.folder())
+        self.type_keys(loading)
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), loaded), 0)
+        # What came back is the painting, not the opening picture.
+        self.assertGreater(differing_pixels(loaded, harness_screen(TO_SELECT_AREA)), 0)
 
 
 class EndTest(BrowserTestCase):
@@ -174,17 +228,6 @@ class TuneTest(BrowserTestCase):
 
 
 class FolderTest(BrowserTestCase):
-    def stored_bytes(self, name):
-        """The file as the browser's storage holds it, or None."""
-        values = self.page.evaluate(
-            "new Promise((resolve, reject) => { const open = indexedDB.open('/paintings');"
-            " open.onerror = () => reject(open.error); open.onsuccess = () => {"
-            " const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')"
-            f".get('/paintings/{name}'); get.onsuccess = () => resolve(get.result ?"
-            " Array.from(get.result.contents) : null); get.onerror = () => reject(get.error); }; })",
-            awaited=True)
-        return None if values is None else bytes(values)
-
     def test_the_sample_painting_is_there_on_first_start(self):
         self.start()
         self.assertIn("EYES.QD1", self.folder())
