@@ -23,7 +23,7 @@ void savePainting(Program& p) {
     // Where the folder is kept away from the disk (a browser's storage), the painting is saved
     // only once the storage has taken it.
     if (saved) {
-        error = p.platform.files().persist(file);
+        error = p.platform.fileStore().persist(file);
         saved = error.empty();
     }
     if (!saved) {

@@ -111,7 +111,7 @@ public:
     virtual Display& display() = 0;
     virtual KeySource& keys() = 0;
     virtual ToneGenerator& tones() = 0;
-    virtual FileStore& files() = 0;
+    virtual FileStore& fileStore() = 0;
 };
 
 // The end of the program, carrying its exit status. Thrown by the exit screens, the video

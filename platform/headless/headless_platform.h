@@ -24,7 +24,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
-    FileStore& files() override { return *store_; }
+    FileStore& fileStore() override { return *store_; }
 
     // Display
     bool graphicsAvailable() override { return graphics_; }

@@ -41,7 +41,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
-    FileStore& files() override { return disk_; }
+    FileStore& fileStore() override { return disk_; }
 
     // Display
     bool graphicsAvailable() override;

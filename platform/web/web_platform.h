@@ -27,7 +27,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
-    FileStore& files() override { return *this; }
+    FileStore& fileStore() override { return *this; }
 
     // Display: the page has its canvas from the start.
     bool graphicsAvailable() override { return true; }
