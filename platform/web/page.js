@@ -63,8 +63,8 @@
   // ---- Display ----
 
   page.showFrame = function (rgba) {
-    const copy = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, WIDTH * HEIGHT * 4);
-    screen2d.putImageData(new ImageData(copy, WIDTH, HEIGHT), 0, 0);
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, WIDTH * HEIGHT * 4);
+    screen2d.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
     page.framesShown += 1;
     if (page.firstKeySinceFrame !== null) {
       bounded(page.latencies, performance.now() - page.firstKeySinceFrame);
