@@ -1,4 +1,5 @@
 # Quick start: `make run` starts the program in its window, `make test` runs every test.
+# In a browser: `make serve-web` builds the page and serves it, `make test-web` tests it.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The builds run make inside make; their "Entering directory" lines say nothing here.
 MAKEFLAGS += --no-print-directory
@@ -11,15 +12,24 @@ FUZZ_TARGETS ?=
 EXE := $(BUILD)/quilla-dotwork
 PREFIX ?= /usr/local
 
-.PHONY: all setup build build-asan run test bench fuzz install format clean
+WEB_BUILD := build-web
+WEB_PORT ?= 8000
+# Debian's emscripten finds its node modules there, whichever node runs it.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+# The python that has Debian's websocket client.
+WEB_PYTHON := $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
+
+.PHONY: all setup build build-asan run test bench fuzz install format clean setup-web web serve-web test-web bench-web
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
+HOST_CONFIGURE := cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
 build: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(HOST_CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: setup
@@ -59,9 +69,34 @@ fuzz: setup
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The browser build: index.html, page.js, app.js and app.wasm in build-web/. It shows the
+# resource pictures the desktop build draws, so those are drawn first.
+setup-web:
+	@bash scripts/setup.sh --web
+
+web: setup setup-web
+	@$(HOST_CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) --target resource_files -j $(JOBS)
+	@$(WEB_ENV) cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release -DQD_BENCH=OFF \
+	    -DQD_WEB_SITE=$(abspath $(WEB_BUILD)) -DQD_HOST_RESOURCES=$(abspath $(BUILD))/resources \
+	    -DCMAKE_TOOLCHAIN_FILE="$$(em-config EMSCRIPTEN_ROOT | tail -n 1)/cmake/Modules/Platform/Emscripten.cmake" \
+	    >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+
+serve-web: web
+	@$(WEB_PYTHON) scripts/serve_web.py $(WEB_BUILD) --port $(WEB_PORT)
+
+# End-to-end tests in headless Chromium; the headless harness gives the expected screens.
+test-web: build web
+	@QD_WEB_SITE=$(abspath $(WEB_BUILD)) QD_EXECUTABLE=$(abspath $(EXE)) \
+	    QD_SAMPLE=$(abspath $(BUILD))/resources/EYES.QD1 $(WEB_PYTHON) tests/web/test_web.py
+
+bench-web: build web
+	@QD_WEB_SITE=$(abspath $(WEB_BUILD)) $(WEB_PYTHON) bench/web/measure_web.py
+
 format:
 	@find platform screen resources program menus files effects help modes app tests bench fuzz \
 	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

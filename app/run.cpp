@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "app/paintings_folder.h"
+#include "app/run_until_end.h"
 #include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/stop_signals.h"
@@ -17,7 +18,6 @@
 #include "platform/sdl/sdl_platform.h"
 #include "program/program.h"
 #include "resources/draw_icon.h"
-#include "screen/fatal_error.h"
 #include "screen/window_title.h"
 
 namespace qd {
@@ -67,18 +67,6 @@ std::string readScriptFile(const std::string& file, std::string& text) {
     }
     ::close(fd);
     return problem;
-}
-
-// The program ends only by throwing; a programming error ends it with a message.
-int runUntilEnd(Program& program) {
-    try {
-        runProgram(program);
-    } catch (const ProgramExit& exit) {
-        return exit.status;
-    } catch (const FatalError& error) {
-        std::cerr << "quilla-dotwork: " << error.what() << "\n";
-        return 3;
-    }
 }
 
 }  // namespace

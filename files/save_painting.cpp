@@ -1,5 +1,6 @@
 #include "files/save_painting.h"
 
+#include <filesystem>
 #include <string>
 
 #include "files/painting_file.h"
@@ -16,9 +17,16 @@ void savePainting(Program& p) {
     s.screenSaveHeld = false;
     // The name is at most 8 characters, so the line is always 71 wide.
     writeMessageBox(p, 6, 5, "  SAVING " + s.fileName + "....");
+    const std::filesystem::path file = p.directory / paintingFileName(s.fileName);
     std::string error;
-    if (!writePaintingFile(p.directory / paintingFileName(s.fileName), p.buffers.screenSave, error,
-                           p.fileOps())) {
+    bool saved = writePaintingFile(file, p.buffers.screenSave, error, p.fileOps());
+    // Where the folder is kept away from the disk (a browser's storage), the painting is saved
+    // only once the storage has taken it.
+    if (saved) {
+        error = p.platform.fileStore().persist(file);
+        saved = error.empty();
+    }
+    if (!saved) {
         s.saveFailed = true;
         showNoticeUntilKey(p, 6, 5, {error, "The painting is not saved. Press any key."});
         putScreenSaveBack(p);

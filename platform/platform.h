@@ -1,9 +1,11 @@
-// The machine under the program: display, keyboard and tone generator. The program never asks
-// the time: it waits by polling the keyboard and by letting the music play.
-// Two implementations exist: platform/sdl (a real window) and platform/headless (a key script).
+// The machine under the program: display, keyboard, tone generator and file storage. The program
+// never asks the time: it waits by polling the keyboard and by letting the music play.
+// Three implementations exist: platform/sdl (a real window), platform/headless (a key script) and
+// platform/web (a page in a browser).
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace qd {
@@ -91,12 +93,31 @@ public:
     virtual void waitUntilPlayed() = 0;
 };
 
+// Where the files of the program's directory are kept. On a disk a file is kept once it is
+// written and renamed; in a browser the directory lives in memory and is copied to the browser's
+// storage, which may refuse it (full, or storage switched off).
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    // Called after a file in the program's directory has been written whole. Returns "" once the
+    // storage has taken it, or a sentence for the user saying why it has not; the file then counts
+    // as not saved.
+    virtual std::string persist(const std::filesystem::path& file) = 0;
+};
+
+// A disk: what is written is kept.
+class DiskFileStore : public FileStore {
+public:
+    std::string persist(const std::filesystem::path&) override { return {}; }
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
     virtual Display& display() = 0;
     virtual KeySource& keys() = 0;
     virtual ToneGenerator& tones() = 0;
+    virtual FileStore& fileStore() = 0;
 };
 
 // The end of the program, carrying its exit status. Thrown by the exit screens, the video

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing; with --fuzz, what `make fuzz`
-# needs as well (clang and its sanitizer and fuzzer runtime).
+# needs as well (clang and its sanitizer and fuzzer runtime); with --web, what the browser build
+# and its tests need (emscripten, chromium, python's websocket client for the DevTools protocol).
 set -euo pipefail
 
 # desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
@@ -11,6 +12,9 @@ tools=(g++ cmake pkg-config)
 if [ "${1:-}" = "--fuzz" ]; then
     packages=(clang libclang-rt-dev)
     tools=(clang++)
+elif [ "${1:-}" = "--web" ]; then
+    packages=(emscripten chromium python3-websocket)
+    tools=(em++ chromium)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

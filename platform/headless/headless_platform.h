@@ -24,6 +24,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
+    FileStore& fileStore() override { return *store_; }
 
     // Display
     bool graphicsAvailable() override { return graphics_; }
@@ -49,6 +50,9 @@ public:
     // The notes and rests in the order played.
     const std::vector<Tone>& tonesPlayed() const { return played_; }
     bool scriptUsedUp() const { return next_ >= script_.size(); }
+    // Where saved files are kept from now on, for tests of a storage that refuses them (the
+    // platform's own store keeps what the disk has).
+    void useFileStore(FileStore& store) { store_ = &store; }
     // Writes the screen as it is now; false when the file cannot be written.
     bool writeScreenshot(const std::string& file, std::string& error);
     // From now on a stop signal that has come ends the run, with status 128 + its number, the
@@ -77,6 +81,8 @@ private:
     SquareWave wave_{8000};
     std::vector<std::int16_t> samples_;
     std::vector<Tone> played_;
+    DiskFileStore disk_;
+    FileStore* store_ = &disk_;
 };
 
 }  // namespace qd

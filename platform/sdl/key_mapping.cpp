@@ -6,63 +6,11 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/key_meaning.h"
 
 namespace qd {
 
 namespace {
-
-// The editing and cursor keys: scan code alone and with Ctrl.
-struct NavigationKey {
-    SDL_Keycode sym;
-    int plain;
-    int withCtrl;
-};
-constexpr NavigationKey kNavigationKeys[] = {
-    {SDLK_UP, kUp, kUp},
-    {SDLK_DOWN, kDown, kDown},
-    {SDLK_LEFT, kLeft, kCtrlLeft},
-    {SDLK_RIGHT, kRight, kCtrlRight},
-    {SDLK_HOME, kHome, kCtrlHome},
-    {SDLK_END, kEnd, kCtrlEnd},
-    {SDLK_PAGEUP, kPgUp, kCtrlPgUp},
-    {SDLK_PAGEDOWN, kPgDn, kCtrlPgDn},
-    {SDLK_INSERT, kIns, kIns},
-    {SDLK_DELETE, kDel, kDel},
-};
-
-const NavigationKey* navigationKey(SDL_Keycode sym) {
-    for (const NavigationKey& key : kNavigationKeys)
-        if (key.sym == sym) return &key;
-    return nullptr;
-}
-
-// The cursor key printed on a keypad key under its digit, used while NumLock is off.
-SDL_Keycode keypadNavigation(char label) {
-    switch (label) {
-        case '8':
-            return SDLK_UP;
-        case '2':
-            return SDLK_DOWN;
-        case '4':
-            return SDLK_LEFT;
-        case '6':
-            return SDLK_RIGHT;
-        case '7':
-            return SDLK_HOME;
-        case '1':
-            return SDLK_END;
-        case '9':
-            return SDLK_PAGEUP;
-        case '3':
-            return SDLK_PAGEDOWN;
-        case '0':
-            return SDLK_INSERT;
-        case '.':
-            return SDLK_DELETE;
-        default:
-            return SDLK_UNKNOWN;
-    }
-}
 
 // What a keypad key is labelled with ('0'..'9', '.', '+', '-', '*', '/', '\r' for Enter), or 0 for
 // any other key. The physical key decides; the key code is the fallback.
@@ -137,6 +85,63 @@ bool isModifierKey(SDL_Keycode sym) {
         default:
             return false;
     }
+}
+
+NamedKey namedKeyOf(SDL_Keycode sym) {
+    if (isModifierKey(sym)) return NamedKey::Modifier;
+    switch (sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+            return NamedKey::Enter;
+        case SDLK_ESCAPE:
+            return NamedKey::Escape;
+        case SDLK_BACKSPACE:
+            return NamedKey::Backspace;
+        case SDLK_TAB:
+            return NamedKey::Tab;
+        case SDLK_UP:
+            return NamedKey::Up;
+        case SDLK_DOWN:
+            return NamedKey::Down;
+        case SDLK_LEFT:
+            return NamedKey::Left;
+        case SDLK_RIGHT:
+            return NamedKey::Right;
+        case SDLK_HOME:
+            return NamedKey::Home;
+        case SDLK_END:
+            return NamedKey::End;
+        case SDLK_PAGEUP:
+            return NamedKey::PageUp;
+        case SDLK_PAGEDOWN:
+            return NamedKey::PageDown;
+        case SDLK_INSERT:
+            return NamedKey::Insert;
+        case SDLK_DELETE:
+            return NamedKey::Delete;
+        case SDLK_LEFTBRACKET:
+            return NamedKey::LeftBracket;
+        case SDLK_BACKSLASH:
+            return NamedKey::Backslash;
+        case SDLK_RIGHTBRACKET:
+            return NamedKey::RightBracket;
+        default:
+            return NamedKey::None;
+    }
+}
+
+KeyPress pressOf(const SDL_Keysym& key) {
+    KeyPress press;
+    press.named = namedKeyOf(key.sym);
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) press.function = 1 + (key.sym - SDLK_F1);
+    press.keypad = keypadLabel(key);
+    press.letter = letterOf(key);
+    press.ctrl = (key.mod & KMOD_CTRL) != 0;
+    press.alt = (key.mod & KMOD_ALT) != 0;
+    press.leftAlt = (key.mod & KMOD_LALT) != 0;
+    press.shift = (key.mod & KMOD_SHIFT) != 0;
+    press.numLock = (key.mod & KMOD_NUM) != 0;
+    return press;
 }
 
 // Decodes UTF-8, skipping malformed bytes.
@@ -215,106 +220,29 @@ void KeyMapping::flushPendingAlt(KeyTranslation& out) {
 void KeyMapping::keyDown(const SDL_Keysym& key, KeyTranslation& out) {
     // A new press: whatever text comes next belongs to it.
     suppressText_ = false;
-    if (isModifierKey(key.sym)) return;
-
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    const bool alt = (key.mod & KMOD_ALT) != 0;
-    const bool ctrlOnly = ctrl && !alt;
-    const bool altOnly = alt && !ctrl;
-    auto give = [&](const KeyString& keys) {
-        out.keys.push_back(keys);
-        suppressText_ = true;
-    };
-    auto giveNothing = [&] { suppressText_ = true; };
-    auto giveNavigation = [&](SDL_Keycode sym) {
-        const NavigationKey* nav = navigationKey(sym);
-        give(keyExtended(ctrl ? nav->withCtrl : nav->plain));
-    };
-
-    const char pad = keypadLabel(key);
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_RETURN2 || pad == '\r') {
-        if (alt) {
+    const KeyPress press = pressOf(key);
+    const KeyMeaning meaning = meaningOf(press);
+    switch (meaning.kind) {
+        case KeyMeaning::Kind::Keystroke:
+            out.keys.push_back(meaning.key);
+            suppressText_ = true;
+            break;
+        case KeyMeaning::Kind::Nothing:
+            suppressText_ = true;
+            break;
+        case KeyMeaning::Kind::FullScreen:
             out.toggleFullScreen = true;
-            giveNothing();
-        } else {
-            give(keyChar(kEnter));
-        }
-        return;
-    }
-
-    if (pad != 0) {
-        const bool isDigitKey = (pad >= '0' && pad <= '9') || pad == '.';
-        if (!isDigitKey) {
-            give(keyChar(pad));
-            return;
-        }
-        // Shift turns NumLock round for the keypad, as on the PC.
-        bool numLock = (key.mod & KMOD_NUM) != 0;
-        if ((key.mod & KMOD_SHIFT) != 0) numLock = !numLock;
-        if (numLock) {
-            give(keyChar(pad));
-        } else if (pad == '5') {
-            giveNothing();
-        } else {
-            giveNavigation(keypadNavigation(pad));
-        }
-        return;
-    }
-
-    switch (key.sym) {
-        case SDLK_ESCAPE:
-            give(keyChar(kEsc));
-            return;
-        case SDLK_BACKSPACE:
-            give(keyChar(kBackspace));
-            return;
-        case SDLK_TAB:
-            give(keyChar(kTab));
-            return;
-        default:
+            suppressText_ = true;
+            break;
+        case KeyMeaning::Kind::AltLetterOrText:
+            // Wait for the text of the press: on layouts where the right Alt key is AltGr it
+            // types a character of its own, which wins.
+            pendingAltScanCode_ = static_cast<unsigned char>(meaning.key[1]);
+            pendingAltLetter_ = press.letter;
+            break;
+        case KeyMeaning::Kind::Text:
             break;
     }
-    if (navigationKey(key.sym) != nullptr) {
-        giveNavigation(key.sym);
-        return;
-    }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-        give(keyExtended(kF1 + (key.sym - SDLK_F1)));
-        return;
-    }
-
-    const char letter = letterOf(key);
-    if (altOnly) {
-        const bool leftAlt = (key.mod & KMOD_LALT) != 0;
-        if (letter != 0) {
-            const int scanCode = letterScanCode(letter);
-            if (leftAlt) {
-                give(keyExtended(scanCode));
-            } else {
-                pendingAltScanCode_ = scanCode;
-                pendingAltLetter_ = letter;
-            }
-        } else if (leftAlt) {
-            // Alt with any other key types nothing; right Alt may be AltGr, so its text stays.
-            giveNothing();
-        }
-        return;
-    }
-    if (ctrlOnly) {
-        if (letter != 0) {
-            give(keyChar(ctrlKey(letter)));
-        } else if (key.sym == SDLK_LEFTBRACKET) {
-            give(keyChar(kCtrlLeftBracket));
-        } else if (key.sym == SDLK_BACKSLASH) {
-            give(keyChar(kCtrlBackslash));
-        } else if (key.sym == SDLK_RIGHTBRACKET) {
-            give(keyChar(kCtrlRightBracket));
-        } else {
-            giveNothing();
-        }
-        return;
-    }
-    // Everything else that types something arrives as text input.
 }
 
 void KeyMapping::textInput(const char* utf8, KeyTranslation& out) {

@@ -1,6 +1,7 @@
 // Turns the window's keyboard events into the keystrokes of the program's keyboard: characters in
-// code page 437, control codes, and character 0 plus the PC scan code for the extended keys.
-// Pure translation: no window and no SDL_Init are needed, so it can be fed made-up events.
+// code page 437, control codes, and character 0 plus the PC scan code for the extended keys (the
+// table in platform/key_meaning.h, which the browser shares). Pure translation: no window and no
+// SDL_Init are needed, so it can be fed made-up events.
 #pragma once
 
 #include <vector>

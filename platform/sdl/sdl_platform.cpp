@@ -312,7 +312,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             break;
     }
     const KeyTranslation translation = mapping_.translate(event);
-    for (const KeyString& key : translation.keys) pending_.push_back(key);
+    for (const KeyString& key : translation.keys) pending_.push(key);
     if (translation.toggleFullScreen) toggleFullScreen();
 }
 
@@ -341,17 +341,6 @@ void SdlPlatform::waitForEvents(int timeoutMs) {
     pumpEvents();
 }
 
-int SdlPlatform::deliver(KeySink& sink) {
-    int count = 0;
-    while (!pending_.empty()) {
-        const KeyString key = pending_.front();
-        pending_.pop_front();
-        sink.typed(key);
-        ++count;
-    }
-    return count;
-}
-
 void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     if (!request.waiting) {
         // One look at the clock serves every question here: the busy loops ask thousands of
@@ -359,7 +348,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
         // work is shown when it is done.
         const std::uint64_t now = SDL_GetTicks64();
         takeEvents(now != lastPumpTicks_);
-        deliver(sink);
+        pending_.handTo(sink);
         if (!busySince_) busySince_ = now;
         if (now - *busySince_ >= static_cast<std::uint64_t>(kBusyPresentMs))
             presentIfDue(std::max(kBusyPresentMs, refreshIntervalMs_), now);
@@ -367,7 +356,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     }
     busySince_.reset();
     pumpEvents();
-    const int handed = deliver(sink);
+    const int handed = pending_.handTo(sink);
     presentIfDue();
     if (handed > 0) return;
     // The key checks of a tune come between its notes: they do not hold the music up.
@@ -378,7 +367,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
         if (!sink.bufferEmpty()) return;
         for (;;) {
             waitForEvents(waitTimeout(kKeyWaitMs));
-            if (deliver(sink) > 0) return;
+            if (pending_.handTo(sink) > 0) return;
             presentIfDue();
         }
     }
@@ -386,7 +375,7 @@ void SdlPlatform::collect(const KeyRequest& request, KeySink& sink) {
     // A poll that found nothing, again: sleep until an event comes, so that an idle program
     // asking over and over uses next to no time.
     waitForEvents(waitTimeout(kKeyWaitMs));
-    deliver(sink);
+    pending_.handTo(sink);
     presentIfDue();
 }
 

@@ -6,12 +6,12 @@
 #include <array>
 #include <csignal>
 #include <cstdint>
-#include <deque>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/key_queue.h"
 #include "platform/platform.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/square_wave.h"
@@ -41,6 +41,7 @@ public:
     Display& display() override { return *this; }
     KeySource& keys() override { return *this; }
     ToneGenerator& tones() override { return *this; }
+    FileStore& fileStore() override { return disk_; }
 
     // Display
     bool graphicsAvailable() override;
@@ -85,8 +86,6 @@ private:
     // Waits up to timeoutMs for an event and then takes the rest too.
     void waitForEvents(int timeoutMs);
     void handleEvent(const SDL_Event& event);
-    // Hands pending_ to the sink; returns how many keys went.
-    int deliver(KeySink& sink);
 
     // Something new to show (a changed frame, or the window needs repainting)?
     bool framePending() const;
@@ -105,7 +104,7 @@ private:
     int waitTimeout(int maxMs) const;
 
     KeyMapping mapping_;
-    std::deque<KeyString> pending_;
+    KeyQueue pending_;
     bool closeRequested_ = false;
     // The signal handlers that were there before ours, put back when the platform goes.
     std::array<struct sigaction, 3> previousHandlers_{};
@@ -140,6 +139,7 @@ private:
     double soundEndSeconds_ = 0;
 
     std::uint64_t clockStart_ = 0;
+    DiskFileStore disk_;
 };
 
 }  // namespace qd

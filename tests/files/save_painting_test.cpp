@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
@@ -236,6 +238,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Rename", FileStep::Rename, 1, EACCES},
                       FailureCase{"FolderFlush", FileStep::SyncFolder, 1, EIO}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A storage beyond the disk, as a browser keeps the folder: it notes each file it is handed, as the
+// file is then, and takes it or refuses it.
+class NotingStore : public FileStore {
+public:
+    explicit NotingStore(std::string refusal) : refusal_(std::move(refusal)) {}
+    std::string persist(const std::filesystem::path& file) override {
+        handed.push_back({file, fileBytes(file)});
+        return refusal_;
+    }
+    std::vector<std::pair<std::filesystem::path, std::string>> handed;
+
+private:
+    std::string refusal_;
+};
+
+TEST_F(SaveTest, ASaveCountsOnlyOnceTheStorageHasTakenTheWholeFile) {
+    NotingStore store("");
+    beginWith("<chr 181>", "abc");
+    platform_->useFileStore(store);
+    EXPECT_FALSE(runs(selectAreaMode));
+    ASSERT_EQ(store.handed.size(), 1u);
+    EXPECT_EQ(store.handed[0].first, file("abc.QD1"));
+    EXPECT_EQ(store.handed[0].second, fileBytes(file("abc.QD1")));
+    EXPECT_EQ(store.handed[0].second.size(), 64011u);
+    EXPECT_FALSE(p().state.workChanged);
+    EXPECT_FALSE(p().state.saveFailed);
+}
+
+TEST_F(SaveTest, AStorageThatRefusesTheFileIsAFailedSave) {
+    const std::string refusal = "The browser's storage did not take the painting (QuotaExceeded).";
+    NotingStore store(refusal);
+    beginWith("<chr 181>", "abc");
+    platform_->useFileStore(store);
+    EXPECT_FALSE(runs(selectAreaMode));
+    EXPECT_EQ(store.handed.size(), 1u);
+    EXPECT_TRUE(rowContains(7, refusal)) << row(7);
+    EXPECT_TRUE(rowContains(8, "The painting is not saved.")) << row(8);
+    NotingStore again(refusal);
+    beginWith("<chr 181> <Space>", "abc");
+    platform_->useFileStore(again);
+    EXPECT_FALSE(runs(selectAreaMode));
+    EXPECT_TRUE(p().state.workChanged);
+    EXPECT_TRUE(p().state.saveFailed);
+    EXPECT_TRUE(withoutMagicBox() == painting_);
+}
 
 TEST_F(SaveTest, ASaveIntoAFolderThatIsNotThereSaysSoAndKeepsTheWork) {
     beginWith("<chr 181>", "abc");

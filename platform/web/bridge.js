@@ -1,0 +1,72 @@
+// What the program asks of the page. The page itself (platform/web/page.js) keeps the keys,
+// the sound, the storage and the buttons; these functions only hand over to it.
+mergeInto(LibraryManager.library, {
+  // The 640 x 200 frame as RGBA bytes.
+  qd_show_frame: function (rgba) {
+    Module.qd.showFrame(HEAPU8.subarray(rgba, rgba + 640 * 200 * 4));
+  },
+
+  // The next key event the page has, or -1 when there is none: the modifiers as bits (1 Ctrl,
+  // 2 Alt, 4 Shift, 8 AltGr); its key name, physical key and character go to the buffers.
+  qd_next_key: function (key, code, size, character) {
+    const e = Module.qd.nextKey();
+    if (!e) return -1;
+    stringToUTF8(e.key, key, size);
+    stringToUTF8(e.code, code, size);
+    HEAPU32[character >> 2] = e.character;
+    return e.mods;
+  },
+
+  // Resolves when a key event is waiting, or after timeoutMs (never when it is negative). A
+  // request of the page's buttons also ends the wait. Returns 1 when a key is waiting.
+  qd_wait_for_key: function (timeoutMs) {
+    return Asyncify.handleAsync(() => Module.qd.waitForKey(timeoutMs));
+  },
+
+  // Returns and clears what the buttons asked for: 1 = the painting file for a download.
+  qd_take_requests: function () {
+    return Module.qd.takeRequests();
+  },
+
+  qd_deliver_painting: function (bytes, length) {
+    Module.qd.deliverPainting(HEAPU8.slice(bytes, bytes + length));
+  },
+
+  qd_queue_tone: function (frequency, soundSeconds, silentSeconds) {
+    Module.qd.queueTone(frequency, soundSeconds, silentSeconds);
+  },
+
+  // Resolves when the tones queued so far have (all but) played.
+  qd_wait_for_music: function () {
+    return Asyncify.handleAsync(() => Module.qd.waitForMusic());
+  },
+
+  // Copies one file of the program's directory into the browser's storage. Returns 0 once it is
+  // there, or the length of a message that qd_take_message then gives.
+  qd_persist: function (path) {
+    const name = UTF8ToString(path);
+    return Asyncify.handleAsync(() => Module.qd.persist(name));
+  },
+
+  qd_take_message: function (buffer, size) {
+    stringToUTF8(Module.qd.takeMessage(), buffer, size);
+  },
+
+  qd_set_unsaved_work: function (unsaved) {
+    Module.qd.setUnsavedWork(unsaved !== 0);
+  },
+
+  qd_set_title: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
+  qd_toggle_full_screen: function () {
+    Module.qd.toggleFullScreen();
+  },
+
+  // The program has ended with this status: the page offers to start it again and resolves
+  // when the user asks for that.
+  qd_offer_restart: function (status) {
+    return Asyncify.handleAsync(() => Module.qd.offerRestart(status));
+  },
+});
