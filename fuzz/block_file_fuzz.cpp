@@ -8,8 +8,8 @@
 #include <set>
 #include <vector>
 
-#include "screen/block_file.h"
 #include "program/image_buffers.h"
+#include "screen/block_file.h"
 
 namespace {
 
