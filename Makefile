@@ -11,6 +11,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
 EXE := $(BUILD)/quilla-dotwork
 PREFIX ?= /usr/local
+KEYS ?= 1000000
 
 WEB_BUILD := build-web
 WEB_PORT ?= 8000
@@ -19,7 +20,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 # The python that has Debian's websocket client.
 WEB_PYTHON := $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
-.PHONY: all setup build build-asan run test bench fuzz install format clean setup-web web serve-web test-web bench-web
+.PHONY: all setup build build-asan run test bench soak fuzz install format clean setup-web web serve-web test-web bench-web
 
 all: build
 
@@ -52,6 +53,12 @@ test: build build-asan
 	@echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
 	@set -o pipefail; cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
+
+# Random sessions of KEYS keys in all through the sanitizer build, JOBS at a time, with the checks
+# after each; SEED=N replays a soak. A finding keeps its session in build-asan/soak-work.
+soak: build-asan
+	@$(ASAN_BUILD)/soak/qd_soak --program $(ASAN_BUILD)/quilla-dotwork --keys $(KEYS) \
+	    --jobs $(JOBS) --work $(ASAN_BUILD)/soak-work $(if $(SEED),--seed $(SEED))
 
 # The program, the sample painting, the desktop entry, the icons and the man page.
 install: build
@@ -95,7 +102,7 @@ bench-web: build web
 	@QD_WEB_SITE=$(abspath $(WEB_BUILD)) $(WEB_PYTHON) bench/web/measure_web.py
 
 format:
-	@find platform screen resources program menus files effects help modes app tests bench fuzz \
+	@find platform screen resources program menus files effects help modes app tests bench soak fuzz \
 	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
