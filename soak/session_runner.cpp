@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +103,20 @@ bool start(const fs::path& program, Session& session, std::string& error) {
     return true;
 }
 
+// What the folder holds besides the expected names.
+std::vector<std::string> othersIn(const fs::path& folder,
+                                  const std::vector<std::string>& expected) {
+    std::vector<std::string> others;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
 std::string describeStatus(int status) {
     if (WIFEXITED(status)) return "it ended with status " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status))
@@ -128,8 +143,18 @@ SessionResult evaluate(const RunOptions& options, const Session& session, int st
         !problem.empty())
         problems.push_back(problem);
 
-    // Screenshots are taken in order; once one is missing the program had ended.
+    // Screenshots and the screen at the end are written through temporary files beside them,
+    // which must never be left there.
     const std::vector<Checkpoint>& checkpoints = session.script.checkpoints;
+    std::vector<std::string> shotNames;
+    for (const Checkpoint& c : checkpoints) shotNames.push_back(fs::path(c.file).filename());
+    for (const std::string& name : othersIn(session.folder / kShots, shotNames))
+        problems.push_back("the run left " + name + " beside its screenshots");
+    for (const std::string& name : othersIn(session.folder, {kScriptFile, kPaintings, kShots,
+                                                             kFinalShot, kErrorFile, kOutputFile}))
+        problems.push_back("the run left " + name + " beside its screen at the end");
+
+    // Screenshots are taken in order; once one is missing the program had ended.
     std::size_t taken = 0;
     for (std::size_t i = 0; i < checkpoints.size(); ++i) {
         const fs::path shot = session.folder / checkpoints[i].file;

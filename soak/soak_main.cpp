@@ -115,8 +115,8 @@ void report(const Options& o, const SessionResult& r) {
               << ": script.keys, start/ (the folder as planted), paintings/ (as left), "
                  "errors.txt\n"
               << "  replay: qd_soak --program " << o.run.program.string() << " --replay "
-              << r.plan.seed << " --keys " << r.plan.keys << " --work " << o.run.work.string()
-              << "\n";
+              << r.plan.seed << " --keys " << r.plan.keys << " --work "
+              << (o.run.work / "replay").string() << "\n";
 }
 
 }  // namespace

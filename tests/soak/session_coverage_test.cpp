@@ -145,9 +145,11 @@ std::vector<Sign> signs() {
 TEST(SoakSessions, OfTheShortSoakReachEveryModeMenuAndDialog) {
     const std::vector<Sign> all = signs();
     std::map<std::string, int> seen;
-    std::size_t keys = 0, paintingsWritten = 0, loads = 0, sessions = 0;
+    // As the soak plans them: one seed after the other, each session as long as its seed says
+    // until the keys are used up.
+    std::size_t planned = 0, paintingsWritten = 0, loads = 0, sessions = 0;
     std::vector<std::string> problems;
-    for (std::uint64_t seed = kShortSoakSeed; keys < kShortSoakKeys; ++seed, ++sessions) {
+    for (std::uint64_t seed = kShortSoakSeed; planned < kShortSoakKeys; ++seed, ++sessions) {
         TempFolder session{"soak"};
         const std::filesystem::path folder = session.path() / "paintings";
         std::filesystem::create_directory(folder);
@@ -155,10 +157,10 @@ TEST(SoakSessions, OfTheShortSoakReachEveryModeMenuAndDialog) {
         std::string error;
         ASSERT_TRUE(plant(folder, planted, error)) << error;
         SessionShape shape;
-        shape.keys = std::min(sessionLength(seed), kShortSoakKeys - keys);
+        shape.keys = std::min(sessionLength(seed), kShortSoakKeys - planned);
+        planned += shape.keys;
         shape.shotsFolder = session.path().string();
         const SessionScript script = generateSession(seed, shape);
-        keys += script.keys;
 
         const Program* watched = nullptr;
         bool listUp = false;
