@@ -117,7 +117,7 @@ inline std::set<std::string> folderContents(const std::filesystem::path& folder)
 
 class FileDialogTest : public ModesTest {
 protected:
-    // A fresh program on the script; the folder and its files stay.
+    // A fresh program on the script, in a fresh empty folder.
     void begin(const std::string& script) {
         program_.reset();
         start(script);
