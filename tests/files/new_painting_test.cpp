@@ -14,12 +14,6 @@
 namespace qd::test {
 namespace {
 
-std::string repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) keys += key + " ";
-    return keys;
-}
-
 bool allOneColour(const Program& p, int colour) {
     for (int y = 0; y < Screen::kHeight; ++y)
         for (int x = 0; x < Screen::kWidth; ++x)
@@ -63,15 +57,17 @@ TEST_P(CanvasColours, EnterFillsTheWholeScreenWithTheChosenColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, CanvasColours,
-    ::testing::Values(CanvasCase{"BlueAtOnce", "", 1}, CanvasCase{"Red", repeat("<Down>", 3), 4},
-                      CanvasCase{"DownFromDarkGrayToBrightBlue", repeat("<Down>", 8), 9},
-                      CanvasCase{"UpFromBrightBlueToDarkGray", repeat("<Down>", 8) + "<Up> ", 8},
-                      CanvasCase{"Yellow", repeat("<Down>", 13), 14},
-                      CanvasCase{"Black", repeat("<Down>", 14), 0},
-                      CanvasCase{"White", repeat("<Down>", 15), 15},
-                      CanvasCase{"DownFromWhiteDoesNothing", repeat("<Down>", 17), 15},
+    ::testing::Values(CanvasCase{"BlueAtOnce", "", 1},
+                      CanvasCase{"Red", test::repeated("<Down>", 3), 4},
+                      CanvasCase{"DownFromDarkGrayToBrightBlue", test::repeated("<Down>", 8), 9},
+                      CanvasCase{"UpFromBrightBlueToDarkGray",
+                                 test::repeated("<Down>", 8) + "<Up> ", 8},
+                      CanvasCase{"Yellow", test::repeated("<Down>", 13), 14},
+                      CanvasCase{"Black", test::repeated("<Down>", 14), 0},
+                      CanvasCase{"White", test::repeated("<Down>", 15), 15},
+                      CanvasCase{"DownFromWhiteDoesNothing", test::repeated("<Down>", 17), 15},
                       CanvasCase{"UpFromBlueDoesNothing", "<Up> <Up> ", 1},
-                      CanvasCase{"UpFromWhiteIsBlack", repeat("<Down>", 15) + "<Up> ", 0},
+                      CanvasCase{"UpFromWhiteIsBlack", test::repeated("<Down>", 15) + "<Up> ", 0},
                       CanvasCase{"OtherKeysIgnored", "<Left> \"x\" <Space> <Down> ", 2}),
     [](const ::testing::TestParamInfo<CanvasCase>& info) { return std::string(info.param.name); });
 
@@ -87,7 +83,7 @@ const char* const kLines[] = {
 };
 
 TEST_F(NewTest, TheChooserListsTheColoursInsideTheBoxWithThePreviewAroundIt) {
-    beginWith(repeat("<Down>", 3));
+    beginWith(test::repeated("<Down>", 3));
     ASSERT_FALSE(runs(newPainting));
     EXPECT_TRUE(rowShows(5, 9, "Select canvas color for new painting. . .")) << row(5);
     EXPECT_TRUE(rowShows(16, 9, "Press <ESC> to return to previous work.")) << row(16);
@@ -101,7 +97,7 @@ TEST_F(NewTest, TheChooserListsTheColoursInsideTheBoxWithThePreviewAroundIt) {
 }
 
 TEST_F(NewTest, TheBarMovesToTheRightColumnAfterTheEighthColour) {
-    beginWith(repeat("<Down>", 8));
+    beginWith(test::repeated("<Down>", 8));
     ASSERT_FALSE(runs(newPainting));
     // The bar starts one pixel left of the name, in the last pixel column of the cell before it.
     for (int r = 7; r <= 14; ++r)
@@ -111,10 +107,10 @@ TEST_F(NewTest, TheBarMovesToTheRightColumnAfterTheEighthColour) {
 }
 
 TEST_F(NewTest, UpFromWhiteDrawsTheChooserAgainOnBlack) {
-    beginWith(repeat("<Down>", 15));
+    beginWith(test::repeated("<Down>", 15));
     ASSERT_FALSE(runs(newPainting));
     EXPECT_EQ(p().screen.readPixel(0, 0), 15);  // white runs into the frame
-    beginWith(repeat("<Down>", 15) + "<Up>");
+    beginWith(test::repeated("<Down>", 15) + "<Up>");
     ASSERT_FALSE(runs(newPainting));
     EXPECT_EQ(p().screen.readPixel(0, 0), 0);
     EXPECT_EQ(p().screen.readPixel(639, 199), 0);
@@ -126,7 +122,7 @@ TEST_F(NewTest, UpFromWhiteDrawsTheChooserAgainOnBlack) {
 }
 
 TEST_F(NewTest, EscGivesThePreviousPaintingBackExactly) {
-    beginWith(repeat("<Down>", 5) + "<Esc>");
+    beginWith(test::repeated("<Down>", 5) + "<Esc>");
     ASSERT_TRUE(runs(newPainting));
     EXPECT_TRUE(snapshot(p()) == painting_) << differences(snapshot(p()), painting_);
     EXPECT_EQ(p().state.fileName, "mine");

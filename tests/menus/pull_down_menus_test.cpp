@@ -26,12 +26,6 @@ int lastItemRow(Menu menu) {
 constexpr int kFilesFirstRow = 5;
 constexpr int kFilesLastRow = 8;
 
-std::string repeat(const std::string& key, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += key + " ";
-    return out;
-}
-
 class MenuTest : public DialogTest {
 protected:
     // The menu's band and bar; key holds the menu key as the mode loops leave it.
@@ -94,38 +88,47 @@ INSTANTIATE_TEST_SUITE_P(
     Items, MenuChoice,
     ::testing::Values(
         ChoiceCase{"SelectHelp", Menu::SelectArea, "<Enter>", kHelpCode},
-        ChoiceCase{"SelectExhibit", Menu::SelectArea, repeat("<Down>", 2) + "<Enter>",
+        ChoiceCase{"SelectExhibit", Menu::SelectArea, test::repeated("<Down>", 2) + "<Enter>",
                    ctrlKey('E')},
-        ChoiceCase{"SelectArea", Menu::SelectArea, repeat("<Down>", 3) + "<Enter>", kEnter},
-        ChoiceCase{"SelectCut", Menu::SelectArea, repeat("<Down>", 4) + "<Enter>", ctrlKey('C')},
-        ChoiceCase{"SelectPaste", Menu::SelectArea, repeat("<Down>", 5) + "<Enter>", ctrlKey('P')},
-        ChoiceCase{"SelectTint", Menu::SelectArea, repeat("<Down>", 6) + "<Enter>", ctrlKey('T')},
-        ChoiceCase{"SelectReverse", Menu::SelectArea, repeat("<Down>", 7) + "<Enter>",
+        ChoiceCase{"SelectArea", Menu::SelectArea, test::repeated("<Down>", 3) + "<Enter>", kEnter},
+        ChoiceCase{"SelectCut", Menu::SelectArea, test::repeated("<Down>", 4) + "<Enter>",
+                   ctrlKey('C')},
+        ChoiceCase{"SelectPaste", Menu::SelectArea, test::repeated("<Down>", 5) + "<Enter>",
+                   ctrlKey('P')},
+        ChoiceCase{"SelectTint", Menu::SelectArea, test::repeated("<Down>", 6) + "<Enter>",
+                   ctrlKey('T')},
+        ChoiceCase{"SelectReverse", Menu::SelectArea, test::repeated("<Down>", 7) + "<Enter>",
                    ctrlKey('R')},
-        ChoiceCase{"SelectQuit", Menu::SelectArea, repeat("<Down>", 8) + "<Enter>", ctrlKey('Q')},
+        ChoiceCase{"SelectQuit", Menu::SelectArea, test::repeated("<Down>", 8) + "<Enter>",
+                   ctrlKey('Q')},
         ChoiceCase{"SelectQuitByUp", Menu::SelectArea, "<Up> <Enter>", ctrlKey('Q')},
-        ChoiceCase{"SelectRoundToHelp", Menu::SelectArea, repeat("<Down>", 9) + "<Enter>",
+        ChoiceCase{"SelectRoundToHelp", Menu::SelectArea, test::repeated("<Down>", 9) + "<Enter>",
                    kHelpCode},
         ChoiceCase{"PaintHelp", Menu::Paint, "<Enter>", kHelpCode},
-        ChoiceCase{"PaintExhibit", Menu::Paint, repeat("<Down>", 2) + "<Enter>", ctrlKey('E')},
-        ChoiceCase{"PaintSelectColor", Menu::Paint, repeat("<Down>", 3) + "<Enter>", ctrlKey('S')},
-        ChoiceCase{"PaintPixel", Menu::Paint, repeat("<Down>", 4) + "<Enter>", kSpace},
-        ChoiceCase{"PaintDrag", Menu::Paint, repeat("<Down>", 5) + "<Enter>", ctrlKey('D')},
-        ChoiceCase{"PaintLineFill", Menu::Paint, repeat("<Down>", 6) + "<Enter>", ctrlKey('F')},
-        ChoiceCase{"PaintUndo", Menu::Paint, repeat("<Down>", 7) + "<Enter>", kBackspace},
-        ChoiceCase{"PaintNewArea", Menu::Paint, repeat("<Down>", 8) + "<Enter>", ctrlKey('A')},
-        ChoiceCase{"PaintQuit", Menu::Paint, repeat("<Down>", 9) + "<Enter>", ctrlKey('Q')},
+        ChoiceCase{"PaintExhibit", Menu::Paint, test::repeated("<Down>", 2) + "<Enter>",
+                   ctrlKey('E')},
+        ChoiceCase{"PaintSelectColor", Menu::Paint, test::repeated("<Down>", 3) + "<Enter>",
+                   ctrlKey('S')},
+        ChoiceCase{"PaintPixel", Menu::Paint, test::repeated("<Down>", 4) + "<Enter>", kSpace},
+        ChoiceCase{"PaintDrag", Menu::Paint, test::repeated("<Down>", 5) + "<Enter>", ctrlKey('D')},
+        ChoiceCase{"PaintLineFill", Menu::Paint, test::repeated("<Down>", 6) + "<Enter>",
+                   ctrlKey('F')},
+        ChoiceCase{"PaintUndo", Menu::Paint, test::repeated("<Down>", 7) + "<Enter>", kBackspace},
+        ChoiceCase{"PaintNewArea", Menu::Paint, test::repeated("<Down>", 8) + "<Enter>",
+                   ctrlKey('A')},
+        ChoiceCase{"PaintQuit", Menu::Paint, test::repeated("<Down>", 9) + "<Enter>", ctrlKey('Q')},
         ChoiceCase{"PaintQuitByUp", Menu::Paint, "<Up> <Enter>", ctrlKey('Q')},
-        ChoiceCase{"PaintRoundToHelp", Menu::Paint, repeat("<Down>", 10) + "<Enter>", kHelpCode},
+        ChoiceCase{"PaintRoundToHelp", Menu::Paint, test::repeated("<Down>", 10) + "<Enter>",
+                   kHelpCode},
         ChoiceCase{"FilesNew", Menu::SelectArea, kToFiles + "<Enter>", kNewCode},
         ChoiceCase{"FilesLoad", Menu::SelectArea, kToFiles + "<Down> <Enter>", kLoadFileCode},
         ChoiceCase{"FilesSave", Menu::Paint, kToFiles + "<Down> <Down> <Enter>", kSaveFileCode},
-        ChoiceCase{"FilesSaveAs", Menu::Paint, kToFiles + repeat("<Down>", 3) + "<Enter>",
+        ChoiceCase{"FilesSaveAs", Menu::Paint, kToFiles + test::repeated("<Down>", 3) + "<Enter>",
                    kSaveFileAsCode},
         ChoiceCase{"FilesRoundToSaveAs", Menu::SelectArea, kToFiles + "<Up> <Enter>",
                    kSaveFileAsCode},
-        ChoiceCase{"FilesRoundToNew", Menu::Paint, kToFiles + repeat("<Down>", 4) + "<Enter>",
-                   kNewCode},
+        ChoiceCase{"FilesRoundToNew", Menu::Paint,
+                   kToFiles + test::repeated("<Down>", 4) + "<Enter>", kNewCode},
         // Leaving the Files Menu leaves no choice pending: the General Menu's item counts.
         ChoiceCase{"SelectFilesLeftThenExhibit", Menu::SelectArea,
                    kToFiles + "<Down> <Down> <Left> <Down> <Enter>", ctrlKey('E')},
@@ -228,9 +231,9 @@ TEST_P(MenuPicture, TheBarMovesWithoutATraceAndWrapsAround) {
     EXPECT_EQ(barRows(19, kFirstItemRow, last), std::vector<int>{last});
     ASSERT_FALSE(run(menu, "<Up> <Down>"));
     EXPECT_EQ(differences(snapshot(p()), fresh), "");
-    ASSERT_FALSE(run(menu, repeat("<Down>", last - kFirstItemRow)));
+    ASSERT_FALSE(run(menu, test::repeated("<Down>", last - kFirstItemRow)));
     EXPECT_EQ(barRows(19, kFirstItemRow, last), std::vector<int>{last});
-    ASSERT_FALSE(run(menu, repeat("<Down>", last - kFirstItemRow + 1)));
+    ASSERT_FALSE(run(menu, test::repeated("<Down>", last - kFirstItemRow + 1)));
     EXPECT_EQ(differences(snapshot(p()), fresh), "");
     ASSERT_FALSE(run(menu, "<Down> <Down> <Down> <Up> <Up> <Up>"));
     EXPECT_EQ(differences(snapshot(p()), fresh), "");

@@ -18,13 +18,6 @@ using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::ScenarioRun;
 
-test::Pixels pixelsOf(const Screen& screen) {
-    test::Pixels pixels;
-    for (int y = 0; y < Screen::kHeight; ++y)
-        pixels.insert(pixels.end(), screen.planeRow(y), screen.planeRow(y) + Screen::kWidth);
-    return pixels;
-}
-
 // The Files Menu items from the Select Area Menu.
 const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
 const std::string kNew = " <F1> <Down> <Enter> <Enter>";
@@ -33,14 +26,14 @@ const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
 TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     TempFolder dir{"scenario"};
     ScenarioRun opening(kLeaveOpening, dir.path());
-    test::Pixels painted = pixelsOf(bare(opening.program));
+    test::Pixels painted = test::snapshot(bare(opening.program));
     // The Magic Box starts at (576, 0); the cursor's first cell shows pixel (31, 15) of it.
     painted[15 * Screen::kWidth + 576 + 31] = 15;
 
     const std::string toRed = std::string(kLeaveOpening) + " <Enter> <Space> <Ctrl+A>" + kSaveFile +
                               " \"PIC\" <Enter>" + kNew + " <Down> <Down> <Down> <Enter>";
     ScenarioRun red(toRed, dir.path());
-    const test::Pixels redPixels = pixelsOf(bare(red.program));
+    const test::Pixels redPixels = test::snapshot(bare(red.program));
     EXPECT_EQ(std::count(redPixels.begin(), redPixels.end(), 4), 640 * 200);
     EXPECT_TRUE(red.program.state.workChanged);
     EXPECT_EQ(red.program.state.fileName, "");
@@ -54,7 +47,7 @@ TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     const test::Pixels picture = test::pictureOfFile(saved);
     EXPECT_TRUE(picture == painted) << test::differences(picture, painted);
     // The loaded painting is on the screen under the Magic Box.
-    EXPECT_TRUE(pixelsOf(bare(run.program)) == painted);
+    EXPECT_TRUE(test::snapshot(bare(run.program)) == painted);
     EXPECT_EQ(run.program.state.fileName, "PIC");
     EXPECT_FALSE(run.program.state.workChanged);
     // Nothing but the painting was written into the folder.

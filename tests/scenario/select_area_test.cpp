@@ -8,6 +8,7 @@
 #include "scenario_support.h"
 #include "screen/block_file.h"
 #include "screen/image_block.h"
+#include "tests/pixel_test_support.h"
 
 namespace qd {
 namespace {
@@ -16,12 +17,6 @@ using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::sameScreen;
 using scenario::ScenarioRun;
-
-std::string repeat(const std::string& key, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += key + " ";
-    return out;
-}
 
 TEST(SelectArea, TheMagicBoxOutlineHasItsColours) {
     TempFolder dir{"scenario"};
@@ -63,12 +58,13 @@ TEST(SelectArea, MovesAreClampedAtEveryEdge) {
     } cases[] = {
         {"<Right> <Ctrl+Right> <Up> <ext 72>", 576, 0},
         {"<Left> <Down>", 575, 1},
-        {repeat("<Left>", 16) + "<Ctrl+Right>", 576, 0},                  // 560 + 32
-        {repeat("<Ctrl+Left>", 17) + "<Ctrl+Left>", 0, 0},                // 576 - 18 * 32 < 0
-        {repeat("<Ctrl+Left>", 17) + "<Right> <Ctrl+Left>", 1, 0},        // 32 + 1 - 32
-        {repeat("\"+\"", 15) + repeat("<Down>", 5) + "\"+\"", 576, 160},  // 155 + 10
-        {"<Down> <Down> <Down> <Down> <Down> \"-\"", 576, 0},             // 5 - 10
-        {repeat("\"+\"", 20), 576, 160},
+        {test::repeated("<Left>", 16) + "<Ctrl+Right>", 576, 0},            // 560 + 32
+        {test::repeated("<Ctrl+Left>", 17) + "<Ctrl+Left>", 0, 0},          // 576 - 18 * 32 < 0
+        {test::repeated("<Ctrl+Left>", 17) + "<Right> <Ctrl+Left>", 1, 0},  // 32 + 1 - 32
+        {test::repeated("\"+\"", 15) + test::repeated("<Down>", 5) + "\"+\"", 576,
+         160},                                                 // 155 + 10
+        {"<Down> <Down> <Down> <Down> <Down> \"-\"", 576, 0},  // 5 - 10
+        {test::repeated("\"+\"", 20), 576, 160},
         {"\"9\" <chr 49> <F2> <Esc> \"a\"", 576, 0},  // keys without a meaning here
     };
     for (const auto& c : cases) {
