@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "files/painting_png.h"
+#include "painting/painting_png.h"
 
 namespace qd {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 #include "resources/builtin_resources.h"
 #include "screen/block_file.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <ostream>
 
-#include "files/painting_png.h"
+#include "painting/painting_png.h"
 
 namespace qd {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/run_until_end.h"
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 #include "platform/web/web_platform.h"
 #include "program/program.h"
 #include "resources/builtin_resources.h"

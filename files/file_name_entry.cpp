@@ -1,5 +1,6 @@
 #include "files/file_name_entry.h"
 
+#include "painting/file_name.h"
 #include "platform/key_codes.h"
 #include "program/message_box.h"
 #include "program/mode_overlay.h"
@@ -16,7 +17,6 @@ constexpr int kBoxColumn = 5;
 constexpr int kTypingRow = 6;
 constexpr int kTypingColumn = 51;
 constexpr int kLastTypingColumn = kBoxColumn + kMessageBoxWidth - 2;
-constexpr std::size_t kLongestName = 8;
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -33,18 +33,6 @@ void writeNameBox(Program& p) {
 }
 
 }  // namespace
-
-NameCheck checkFileName(std::string_view name) {
-    if (name.empty()) return NameCheck::Invalid;
-    constexpr std::string_view kRefused = "./\\:*?\"<>|";
-    for (const char c : name) {
-        const auto code = static_cast<unsigned char>(c);
-        // Blanks, control characters and everything beyond ASCII are not printable ASCII.
-        if (code <= ' ' || code > '~' || kRefused.find(c) != std::string_view::npos)
-            return NameCheck::Invalid;
-    }
-    return name.size() > kLongestName ? NameCheck::TooLong : NameCheck::Accepted;
-}
 
 std::string readLine(Program& p, int row, int column) {
     std::string line;

@@ -8,14 +8,6 @@ namespace qd {
 
 struct Program;
 
-enum class NameCheck { Accepted, Invalid, TooLong };
-
-// The checks of a name without blanks around it, in their order. Invalid: empty, or holding a
-// point, a blank, a character that is not printable ASCII, or one that a file system refuses or
-// reads as part of a path (/ \ : * ? " < > |); so an accepted name never leaves the folder.
-// TooLong: more than 8 characters.
-NameCheck checkFileName(std::string_view name);
-
 // The one-line text input at a text cell: each typed character is shown in the next cell,
 // Backspace takes the last one away, Enter ends the line. Typing stops at the last cell inside
 // the name box. Returns the line without its leading blanks.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "files/painting_file.h"
-#include "files/painting_list.h"
-#include "menus/prompts.h"
+#include "files/save_first.h"
+#include "painting/painting_file.h"
+#include "painting/painting_list.h"
 #include "platform/key_codes.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"

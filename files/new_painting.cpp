@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "menus/prompts.h"
+#include "files/save_first.h"
 #include "platform/key_codes.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"

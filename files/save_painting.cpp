@@ -3,8 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files/painting_file.h"
-#include "menus/prompts.h"
+#include "painting/painting_file.h"
 #include "program/message_box.h"
 #include "program/program.h"
 #include "program/screen_save.h"

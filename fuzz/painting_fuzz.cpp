@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "files/painting_file.h"
-#include "program/image_buffers.h"
+#include "painting/painting_file.h"
 #include "screen/block_file.h"
 
 namespace {
@@ -52,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool whole = qd::paintingFileProblem(file.data(), file.size()).empty();
     if (whole != wholePainting(file)) std::abort();
     if (whole) {
-        qd::ImageBuffers buffers;
-        buffers.screenSave.allocate();
-        if (!qd::readBlockBytes(file.data(), file.size(), buffers.screenSave).ok()) std::abort();
-        if (!std::equal(file.begin() + 7, file.end(), buffers.screenSave.data())) std::abort();
+        qd::ImageBuffer screenSave("screenSave", qd::kPaintingBlockBytes);
+        screenSave.allocate();
+        if (!qd::readBlockBytes(file.data(), file.size(), screenSave).ok()) std::abort();
+        if (!std::equal(file.begin() + 7, file.end(), screenSave.data())) std::abort();
     }
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <span>
 
-#include "menus/prompts.h"
+#include "files/save_first.h"
 #include "platform/platform.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/banner.h"
 #include "modes/mode_helpers.h"
 #include "platform/key_codes.h"
 #include "program/message_box.h"
@@ -240,6 +241,35 @@ void reshowExplodedCanvas(Program& p) {
 void closeExplodedCanvas(Program& p) {
     eraseAreaMarker(p);
     put(p.screen, p.state.canvasX - 21, 0, p.buffers.panelUnder, RasterOp::Copy);
+}
+
+void placeExplodedCanvas(Program& p) {
+    ModeState& s = p.state;
+    // The panel goes on the side of the screen away from the selected area.
+    const bool panelLeft = panelOnLeft(s);
+    s.canvasX = panelLeft ? 25 : 368;
+    s.cursorMinX = panelLeft ? 26 : 371;
+    s.cursorMaxX = panelLeft ? 277 : 622;
+    s.cursorX = panelLeft ? 150 : 507;
+    s.cursorY = 88;
+}
+
+bool openExplodedCanvas(Program& p) {
+    ModeState& s = p.state;
+    drawAreaMarker(p);
+    s.bannerMode = BannerMode::Paint;
+    placeExplodedCanvas(p);
+    capture(p.screen, s.canvasX - 21, 0, s.canvasX + 256, 195, p.buffers.panelUnder);
+    drawCanvasPanel(p);
+    s.canvasBuildAborted = false;
+    fillCanvas(p);
+    p.keyboard.flushKeyboard();
+    if (s.canvasBuildAborted) {
+        closeExplodedCanvas(p);
+        return false;
+    }
+    showBanner(p);
+    return true;
 }
 
 }  // namespace qd

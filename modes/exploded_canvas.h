@@ -13,5 +13,10 @@ void fillCanvas(Program& p);
 void hideExplodedCanvas(Program& p);
 void reshowExplodedCanvas(Program& p);
 void closeExplodedCanvas(Program& p);
+// Where the panel goes for the selected area: canvasX, and the Paint Cursor's limits and start.
+void placeExplodedCanvas(Program& p);
+// Opens the Exploded Canvas over the selected area: marker, panel, cursor limits, the fill and
+// the banner. False when Esc stopped the fill and the panel was closed again.
+bool openExplodedCanvas(Program& p);
 
 }  // namespace qd

@@ -7,6 +7,7 @@
 #include "files/new_painting.h"
 #include "help/exit_screens.h"
 #include "help/help_pages.h"
+#include "help/numlock_warning.h"
 #include "menus/pull_down_menus.h"
 #include "modes/banner.h"
 #include "modes/exploded_canvas.h"

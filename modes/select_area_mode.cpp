@@ -11,6 +11,7 @@
 #include "files/save_painting.h"
 #include "help/exit_screens.h"
 #include "help/help_pages.h"
+#include "help/numlock_warning.h"
 #include "menus/pull_down_menus.h"
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"

@@ -14,6 +14,24 @@ std::string repeated(std::string_view utf8, int count) {
     return out;
 }
 
+// The text of a message line starts two blanks in and keeps one blank before the closing bar.
+constexpr std::size_t kNoticeIndent = 2;
+constexpr std::size_t kNoticeText = kMessageBoxWidth - 2 - kNoticeIndent - 1;
+
+// The text in pieces that fit a message line, broken after a blank where there is one.
+std::vector<std::string> wrapped(std::string_view text) {
+    std::vector<std::string> pieces;
+    while (text.size() > kNoticeText) {
+        std::size_t cut = text.rfind(' ', kNoticeText);
+        if (cut == std::string_view::npos || cut == 0) cut = kNoticeText;
+        pieces.emplace_back(text.substr(0, cut));
+        text.remove_prefix(cut);
+        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    }
+    pieces.emplace_back(text);
+    return pieces;
+}
+
 }  // namespace
 
 std::string boxLine(BoxLine line, int width) {
@@ -55,6 +73,28 @@ void writeMessageBox(Program& p, int column, int firstRow, std::string_view mess
     writeMessageLine(p, firstRow + 2, column, message);
     writeBoxLine(p, firstRow + 3, column, BoxLine::Blank);
     writeBoxLine(p, firstRow + 4, column, BoxLine::Bottom);
+}
+
+void showNoticeUntilKey(Program& p, int column, int firstRow,
+                        const std::vector<std::string>& lines) {
+    int row = firstRow;
+    writeBoxLine(p, row++, column, BoxLine::Top);
+    writeBoxLine(p, row++, column, BoxLine::Blank);
+    for (const std::string& line : lines) {
+        for (const std::string& piece : wrapped(line))
+            writeMessageLine(p, row++, column, std::string(kNoticeIndent, ' ') + piece);
+    }
+    writeBoxLine(p, row++, column, BoxLine::Blank);
+    writeBoxLine(p, row, column, BoxLine::Bottom);
+    // Only a key pressed after the notice appeared takes it away.
+    p.keyboard.flushKeyboard();
+    p.keyboard.waitKey();
+}
+
+void writeListingBox(Program& p) {
+    writeBoxLine(p, 3, 5, BoxLine::Top);
+    for (int row = 4; row <= 17; ++row) writeBoxLine(p, row, 5, BoxLine::Blank);
+    writeBoxLine(p, 18, 5, BoxLine::Bottom);
 }
 
 }  // namespace qd

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qd {
 
@@ -34,5 +35,15 @@ void writeMessageLine(Program& p, int row, int column, std::string_view text,
 // message line (the text between the bars, as messageLine), blank line, bottom border. Each line
 // is printed with a line end.
 void writeMessageBox(Program& p, int column, int firstRow, std::string_view message);
+
+// A notice in a message box at column, from firstRow: top border, blank line, the lines (each
+// broken between words to fit the box), blank line, bottom border. It stays on the screen until
+// a key is pressed after it appeared; the caller takes it off.
+void showNoticeUntilKey(Program& p, int column, int firstRow,
+                        const std::vector<std::string>& lines);
+
+// The box of the lists of paintings and canvas colours: the message-box lines at column 5, top
+// border at row 3, blank lines at rows 4 to 17, bottom border at row 18.
+void writeListingBox(Program& p);
 
 }  // namespace qd

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 #include "screen/block_file.h"
 #include "soak/session_script.h"
 #include "soak/soak_random.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <sstream>
 
-#include "files/file_name_entry.h"
-#include "files/painting_file.h"
+#include "painting/file_name.h"
+#include "painting/painting_file.h"
 #include "platform/ega_palette.h"
 #include "platform/png_file.h"
 

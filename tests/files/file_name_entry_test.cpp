@@ -1,5 +1,5 @@
-// Typing the name a painting is saved under: the line editor, the checks in their order, the two
-// error lines, and the capture the entry holds.
+// Typing the name a painting is saved under: the line editor, the two error lines, and the capture
+// the entry holds.
 #include "files/file_name_entry.h"
 
 #include <gtest/gtest.h>
@@ -20,38 +20,6 @@ const char* const kInvalid =
     "║                  INVALID FILE NAME! TRY AGAIN!                      ║";
 const char* const kTooLong =
     "║        FILE NAME TOO LONG (8 CHARACTERS MAX.)! TRY AGAIN!           ║";
-
-struct CheckCase {
-    friend void PrintTo(const CheckCase& c, std::ostream* os) {
-        *os << ::testing::PrintToString(c.name);
-    }
-    std::string name;
-    NameCheck expected;
-};
-
-class NameChecks : public ::testing::TestWithParam<CheckCase> {};
-
-TEST_P(NameChecks, RefuseWhatCouldNotBeAPaintingOfThisFolder) {
-    EXPECT_EQ(checkFileName(GetParam().name), GetParam().expected) << GetParam().name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameChecks,
-    ::testing::Values(
-        CheckCase{"abc", NameCheck::Accepted}, CheckCase{"A", NameCheck::Accepted},
-        CheckCase{"abcdefgh", NameCheck::Accepted}, CheckCase{"!#$%&'()", NameCheck::Accepted},
-        CheckCase{"~+,;=@[]", NameCheck::Accepted}, CheckCase{"abcdefghi", NameCheck::TooLong},
-        // A point or a blank is reported first, even in a name that is too long.
-        CheckCase{"abcdefghi.QD1", NameCheck::Invalid}, CheckCase{"a.b", NameCheck::Invalid},
-        CheckCase{"a b", NameCheck::Invalid}, CheckCase{"", NameCheck::Invalid},
-        CheckCase{"..", NameCheck::Invalid}, CheckCase{"a/b", NameCheck::Invalid},
-        CheckCase{"a\\b", NameCheck::Invalid}, CheckCase{"c:", NameCheck::Invalid},
-        CheckCase{"a*", NameCheck::Invalid}, CheckCase{"a?", NameCheck::Invalid},
-        CheckCase{"\"a\"", NameCheck::Invalid}, CheckCase{"<a>", NameCheck::Invalid},
-        CheckCase{"a|b", NameCheck::Invalid}, CheckCase{"tab\tx", NameCheck::Invalid},
-        CheckCase{std::string("a\x7F"), NameCheck::Invalid},
-        CheckCase{std::string("caf\x82"), NameCheck::Invalid},
-        CheckCase{std::string("toolong\xB4\xB4"), NameCheck::Invalid}));
 
 class NameEntry : public FileDialogTest {
 protected:

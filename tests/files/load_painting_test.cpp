@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "files/painting_file.h"
-#include "files/painting_list.h"
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
+#include "painting/painting_file.h"
+#include "painting/painting_list.h"
 #include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"

@@ -1,4 +1,4 @@
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 
 #include <cstring>
 #include <vector>

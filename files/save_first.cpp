@@ -1,6 +1,6 @@
-#include "menus/prompts.h"
+#include "files/save_first.h"
 
-#include <string_view>
+#include <string>
 
 #include "files/file_name_entry.h"
 #include "program/key_wait.h"
@@ -10,28 +10,6 @@
 #include "program/screen_save.h"
 
 namespace qd {
-
-namespace {
-
-// The text of a message line starts two blanks in and keeps one blank before the closing bar.
-constexpr std::size_t kNoticeIndent = 2;
-constexpr std::size_t kNoticeText = kMessageBoxWidth - 2 - kNoticeIndent - 1;
-
-// The text in pieces that fit a message line, broken after a blank where there is one.
-std::vector<std::string> wrapped(std::string_view text) {
-    std::vector<std::string> pieces;
-    while (text.size() > kNoticeText) {
-        std::size_t cut = text.rfind(' ', kNoticeText);
-        if (cut == std::string_view::npos || cut == 0) cut = kNoticeText;
-        pieces.emplace_back(text.substr(0, cut));
-        text.remove_prefix(cut);
-        while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    }
-    pieces.emplace_back(text);
-    return pieces;
-}
-
-}  // namespace
 
 void askSaveCurrentWork(Program& p) {
     ModeState& s = p.state;
@@ -78,28 +56,6 @@ bool offerToSaveFirst(Program& p) {
     if (!s.operationCancelled) return true;
     if (s.topMode == TopMode::SelectArea) s.operationCancelled = false;
     return false;
-}
-
-void showNoticeUntilKey(Program& p, int column, int firstRow,
-                        const std::vector<std::string>& lines) {
-    int row = firstRow;
-    writeBoxLine(p, row++, column, BoxLine::Top);
-    writeBoxLine(p, row++, column, BoxLine::Blank);
-    for (const std::string& line : lines) {
-        for (const std::string& piece : wrapped(line))
-            writeMessageLine(p, row++, column, std::string(kNoticeIndent, ' ') + piece);
-    }
-    writeBoxLine(p, row++, column, BoxLine::Blank);
-    writeBoxLine(p, row, column, BoxLine::Bottom);
-    // Only a key pressed after the notice appeared takes it away.
-    p.keyboard.flushKeyboard();
-    p.keyboard.waitKey();
-}
-
-void writeListingBox(Program& p) {
-    writeBoxLine(p, 3, 5, BoxLine::Top);
-    for (int row = 4; row <= 17; ++row) writeBoxLine(p, row, 5, BoxLine::Blank);
-    writeBoxLine(p, 18, 5, BoxLine::Bottom);
 }
 
 }  // namespace qd

@@ -1,6 +1,6 @@
 // Paintings out to PNG pictures and back: the sizes and rows of an export, the round trip at
 // every scale, pictures written by other means, and the colour rules of an import.
-#include "files/painting_png.h"
+#include "painting/painting_png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 #include "platform/ega_palette.h"
 #include "resources/builtin_resources.h"
 #include "screen/block_file.h"

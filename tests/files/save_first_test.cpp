@@ -1,5 +1,5 @@
 // The "Save current work Y/N?" question and the notices that wait for a key.
-#include "menus/prompts.h"
+#include "files/save_first.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "files/painting_png.h"
+#include "painting/painting_png.h"
 
 #include <array>
 #include <memory>
 #include <unordered_map>
 
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 #include "platform/ega_palette.h"
 #include "screen/offscreen_display.h"
 #include "screen/screen.h"

@@ -1,8 +1,8 @@
-#include "files/painting_list.h"
+#include "painting/painting_list.h"
 
 #include <algorithm>
 
-#include "files/file_name_entry.h"
+#include "painting/file_name.h"
 
 namespace qd {
 

@@ -1,6 +1,6 @@
 // The painting file check: a whole painting is read, everything else is refused with its reason
 // and the buffer left as it was.
-#include "files/painting_file.h"
+#include "painting/painting_file.h"
 
 #include <gtest/gtest.h>
 
