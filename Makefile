@@ -102,7 +102,7 @@ bench-web: build web
 	@QD_WEB_SITE=$(abspath $(WEB_BUILD)) $(WEB_PYTHON) bench/web/measure_web.py
 
 format:
-	@find platform screen resources program menus files effects help modes app tests bench soak fuzz \
+	@find platform screen resources program painting menus files effects help modes app tests bench soak fuzz \
 	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
