@@ -17,19 +17,9 @@ namespace qd {
 
 namespace {
 
-// Every menu line is a double-line frame around 20 characters.
-constexpr int kTextWidth = 20;
+// Every menu line is a double-line frame around the item texts.
+constexpr int kTextWidth = static_cast<int>(kMenuTextWidth);
 constexpr int kMenuWidth = kTextWidth + 2;
-
-// FILES hands back nothing: it opens the Files Menu.
-constexpr int kOpensFilesMenu = -1;
-
-// One item: the 20 characters between the bars (written again two columns right of the menu's
-// column to take the highlight bar off) and the code the menu hands back for it.
-struct MenuItem {
-    std::string_view text;
-    int code;
-};
 
 // A menu drawn in text cells: the top frame line at topRow (one column further right than the
 // others), the title below it, one row per item, the bottom frame line, and for the Files Menu a
@@ -42,61 +32,30 @@ struct MenuLayout {
     int barX;  // where the highlight bar goes on an item's row
     int blanksBelow;
 
-    int firstItemRow() const { return topRow + 2; }
-    int lastItemRow() const { return firstItemRow() + static_cast<int>(items.size()) - 1; }
-    int bottomRow() const { return lastItemRow() + 1; }
-    const MenuItem& itemAt(int row) const {
+    constexpr int firstItemRow() const { return topRow + 2; }
+    constexpr int lastItemRow() const {
+        return firstItemRow() + static_cast<int>(items.size()) - 1;
+    }
+    constexpr int bottomRow() const { return lastItemRow() + 1; }
+    constexpr const MenuItem& itemAt(int row) const {
         return items[static_cast<std::size_t>(row - firstItemRow())];
     }
 };
 
-constexpr MenuItem kHelp{" HELP               ", kHelpCode};
-constexpr MenuItem kFiles{" FILES              ", kOpensFilesMenu};
-constexpr MenuItem kExhibit{" EXHIBIT        ^E  ", ctrlKey('E')};
-constexpr MenuItem kQuit{" QUIT TO DOS    ^Q  ", ctrlKey('Q')};
-
-constexpr std::array kSelectAreaItems{
-    kHelp,
-    kFiles,
-    kExhibit,
-    MenuItem{" SELECT AREA <ENTER>", kEnter},
-    MenuItem{" CUT            ^C  ", ctrlKey('C')},
-    MenuItem{" PASTE          ^P  ", ctrlKey('P')},
-    MenuItem{" TINT           ^T  ", ctrlKey('T')},
-    MenuItem{" REVERSE        ^R  ", ctrlKey('R')},
-    kQuit,
-};
-
-constexpr std::array kPaintItems{
-    kHelp,
-    kFiles,
-    kExhibit,
-    MenuItem{" SELECT COLOR   ^S  ", ctrlKey('S')},
-    MenuItem{" PAINT PIXEL <SPACE>", kSpace},
-    MenuItem{" DRAG           ^D  ", ctrlKey('D')},
-    MenuItem{" LINE FILL      ^F  ", ctrlKey('F')},
-    MenuItem{" UNDO        <BKSPC>", kBackspace},
-    MenuItem{" NEW AREA       ^A  ", ctrlKey('A')},
-    kQuit,
-};
-
 constexpr std::array kFilesItems{
-    MenuItem{" NEW                ", kNewCode},
-    MenuItem{" LOAD FILE          ", kLoadFileCode},
-    MenuItem{" SAVE FILE          ", kSaveFileCode},
-    MenuItem{" SAVE FILE AS. . .  ", kSaveFileAsCode},
+    MenuItem{{5, " NEW                "}, kNewCode},
+    MenuItem{{6, " LOAD FILE          "}, kLoadFileCode},
+    MenuItem{{7, " SAVE FILE          "}, kSaveFileCode},
+    MenuItem{{8, " SAVE FILE AS. . .  "}, kSaveFileAsCode},
 };
 
-constexpr bool textsFitTheFrame(std::span<const MenuItem> items) {
-    return std::all_of(items.begin(), items.end(),
-                       [](const MenuItem& item) { return item.text.size() == kTextWidth; });
-}
-static_assert(textsFitTheFrame(kSelectAreaItems) && textsFitTheFrame(kPaintItems) &&
-              textsFitTheFrame(kFilesItems));
-
-constexpr MenuLayout kSelectAreaMenu{1, 1, "  SELECT AREA MODE  ", kSelectAreaItems, 19, 0};
-constexpr MenuLayout kPaintMenu{1, 1, "     PAINT MODE     ", kPaintItems, 19, 0};
 constexpr MenuLayout kFilesMenu{3, 24, "     FILES MENU     ", kFilesItems, 202, kTextWidth};
+static_assert(fillRowsFrom(kFilesMenu.firstItemRow(), kFilesMenu.items));
+
+// A General Menu with the items its mode gives it, which start on row 3 as fitsGeneralMenu checks.
+constexpr MenuLayout generalMenu(std::string_view title, std::span<const MenuItem> items) {
+    return MenuLayout{1, 1, title, items, 19, 0};
+}
 
 // The screen under a General Menu and its band, and under the Files Menu.
 constexpr int kPopupRight = 184;
@@ -110,7 +69,7 @@ void writeMenu(Program& p, const MenuLayout& menu) {
     writeBoxLine(p, menu.topRow, menu.column + 1, BoxLine::Top, kMenuWidth);
     writeAt(p, menu.topRow + 1, menu.column, " " + messageLine(menu.title, kMenuWidth));
     for (int row = menu.firstItemRow(); row <= menu.lastItemRow(); ++row)
-        writeAt(p, row, menu.column, " " + messageLine(menu.itemAt(row).text, kMenuWidth));
+        writeAt(p, row, menu.column, " " + messageLine(menu.itemAt(row).line.text, kMenuWidth));
     writeAt(p, menu.bottomRow(), menu.column, " " + boxLine(BoxLine::Bottom, kMenuWidth));
     if (menu.blanksBelow > 0)
         writeAt(p, menu.bottomRow() + 1, menu.column,
@@ -123,7 +82,7 @@ void showBar(Program& p, const MenuLayout& menu, int row) {
 }
 
 void takeBarOff(Program& p, const MenuLayout& menu, int row) {
-    writeAt(p, row, menu.column + 2, menu.itemAt(row).text);
+    writeAt(p, row, menu.column + 2, menu.itemAt(row).line.text);
 }
 
 // The next item row up or down, from the last item round to the first and back.
@@ -179,7 +138,7 @@ void runGeneralMenu(Program& p, const MenuLayout& menu) {
         if (key == keyChar(kEsc) || key == keyExtended(kLeft) || key == keyExtended(kRight)) break;
         if (key == keyChar(kEnter)) {
             const int code = menu.itemAt(row).code;
-            if (code != kOpensFilesMenu) {
+            if (code != kFilesItem.code) {
                 p.state.key = keyChar(code);
                 break;
             }
@@ -200,12 +159,12 @@ void runGeneralMenu(Program& p, const MenuLayout& menu) {
 
 }  // namespace
 
-void runSelectAreaMenu(Program& p) {
-    runGeneralMenu(p, kSelectAreaMenu);
+void runSelectAreaMenu(Program& p, std::span<const MenuItem> items) {
+    runGeneralMenu(p, generalMenu("  SELECT AREA MODE  ", items));
 }
 
-void runPaintMenu(Program& p) {
-    runGeneralMenu(p, kPaintMenu);
+void runPaintMenu(Program& p, std::span<const MenuItem> items) {
+    runGeneralMenu(p, generalMenu("     PAINT MODE     ", items));
 }
 
 }  // namespace qd

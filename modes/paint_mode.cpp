@@ -1,6 +1,8 @@
 #include "modes/paint_mode.h"
 
 #include <array>
+#include <optional>
+#include <span>
 
 #include "files/file_name_entry.h"
 #include "files/load_painting.h"
@@ -10,6 +12,7 @@
 #include "help/numlock_warning.h"
 #include "menus/pull_down_menus.h"
 #include "modes/banner.h"
+#include "modes/command_table.h"
 #include "modes/exploded_canvas.h"
 #include "modes/line_fill.h"
 #include "modes/main_loop.h"
@@ -198,26 +201,31 @@ enum class PassEnd {
 
 struct PaintRow {
     int key;
+    std::optional<MenuLine> menu;  // its item on the Paint Menu
     bool (*command)(Program&);
     PassEnd end;
 };
 
-// In this order, each row tested against the same key.
+// In this order, each row tested against the same key. NEW, LOAD FILE, SAVE FILE and SAVE FILE AS
+// are on the Files Menu.
 constexpr std::array<PaintRow, 13> kPaintRows{{
-    {kHelpCode, help, PassEnd::Continues},
-    {kNewCode, startNewPainting, PassEnd::NextPass},
-    {kLoadFileCode, load, PassEnd::NextPass},
-    {kSaveFileCode, save, PassEnd::Continues},
-    {kSaveFileAsCode, saveAs, PassEnd::Continues},
-    {ctrlKey('E'), exhibitPainting, PassEnd::Continues},
-    {ctrlKey('Q'), quit, PassEnd::NextPass},
-    {ctrlKey('S'), chooseColour, PassEnd::NextKey},
-    {ctrlKey('D'), dragMode, PassEnd::NextKey},
-    {ctrlKey('A'), newArea, PassEnd::NextKey},
-    {kSpace, paintUnderCursor, PassEnd::ShowsCursor},
-    {ctrlKey('F'), fillLine, PassEnd::ShowsCursor},
-    {kBackspace, undo, PassEnd::Continues},
+    {kHelpCode, kHelpLine, help, PassEnd::Continues},
+    {kNewCode, std::nullopt, startNewPainting, PassEnd::NextPass},
+    {kLoadFileCode, std::nullopt, load, PassEnd::NextPass},
+    {kSaveFileCode, std::nullopt, save, PassEnd::Continues},
+    {kSaveFileAsCode, std::nullopt, saveAs, PassEnd::Continues},
+    {ctrlKey('E'), kExhibitLine, exhibitPainting, PassEnd::Continues},
+    {ctrlKey('Q'), MenuLine{12, kQuitText}, quit, PassEnd::NextPass},
+    {ctrlKey('S'), MenuLine{6, " SELECT COLOR   ^S  "}, chooseColour, PassEnd::NextKey},
+    {ctrlKey('D'), MenuLine{8, " DRAG           ^D  "}, dragMode, PassEnd::NextKey},
+    {ctrlKey('A'), MenuLine{11, " NEW AREA       ^A  "}, newArea, PassEnd::NextKey},
+    {kSpace, MenuLine{7, " PAINT PIXEL <SPACE>"}, paintUnderCursor, PassEnd::ShowsCursor},
+    {ctrlKey('F'), MenuLine{9, " LINE FILL      ^F  "}, fillLine, PassEnd::ShowsCursor},
+    {kBackspace, MenuLine{10, " UNDO        <BKSPC>"}, undo, PassEnd::Continues},
 }};
+
+constexpr std::array kPaintItems = generalMenuItems<10>(kPaintRows);
+static_assert(fitsGeneralMenu(kPaintItems));
 
 enum class Pass { Done, ModeEnds };
 
@@ -247,6 +255,10 @@ Pass dispatch(Program& p) {
 
 }  // namespace
 
+std::span<const MenuItem> paintMenuItems() {
+    return kPaintItems;
+}
+
 void paintPixel(Program& p, int colour) {
     ModeState& s = p.state;
     mapCursor(p);
@@ -262,7 +274,8 @@ void paintMode(Program& p) {
         s.topMode = TopMode::Paint;
         s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
         hideCursor(p);
-        if (s.key == keyChar(kMenuKey)) runPaintMenu(p);  // may replace key by the chosen item
+        if (s.key == keyChar(kMenuKey))
+            runPaintMenu(p, kPaintItems);  // may replace key by the chosen item
         if (isOneOf(s.key, "12346789")) {
             showNumLockWarning(p);
             putCursorBack(p);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <span>
 
 #include "effects/tint.h"
 #include "files/file_name_entry.h"
@@ -13,6 +15,7 @@
 #include "help/help_pages.h"
 #include "help/numlock_warning.h"
 #include "menus/pull_down_menus.h"
+#include "modes/command_table.h"
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
 #include "modes/mode_helpers.h"
@@ -102,7 +105,7 @@ bool saveAs(Program& p) {
     hideMagicBox(p);
     p.state.boxAlreadyHidden = true;
     enterFileName(p);
-    p.state.key = keyChar(kSaveFileCode);  // the Save row below now finds the name set
+    p.state.key = keyChar(kSaveFileCode);  // the Save row, gone back to, now finds the name set
     return true;
 }
 
@@ -155,44 +158,65 @@ bool paste(Program& p) {
     return true;
 }
 
-// After a row's command: testing goes on with the next row, or the box is drawn again at once.
-enum class RowEnd { Continues, EndsPass };
+// After a row's command: testing goes on with the next row, goes back to the row of the key the
+// command has set, or the box is drawn again at once.
+enum class RowEnd { Continues, BackToKeysRow, EndsPass };
 
 struct SelectAreaRow {
-    std::optional<int> key;  // none: every key
+    std::optional<int> key;        // none: every key
+    std::optional<MenuLine> menu;  // its item on the Select Area Menu
     bool (*command)(Program&);
     RowEnd end;
 };
 
-// In this order, each row tested against the key as the rows before it have left it.
+// In this order, each row tested against the key as the rows before it have left it. NEW, LOAD
+// FILE, SAVE FILE and SAVE FILE AS are on the Files Menu.
 constexpr std::array<SelectAreaRow, 13> kSelectAreaRows{{
-    {ctrlKey('R'), reverse, RowEnd::Continues},
-    {ctrlKey('T'), tintPainting, RowEnd::Continues},
-    {kHelpCode, help, RowEnd::Continues},
-    {kNewCode, startNewPainting, RowEnd::Continues},
-    {kLoadFileCode, load, RowEnd::Continues},
-    {kSaveFileAsCode, saveAs, RowEnd::Continues},
-    {kSaveFileCode, save, RowEnd::Continues},
-    {ctrlKey('E'), exhibitPainting, RowEnd::Continues},
-    {std::nullopt, takeBoxOff, RowEnd::Continues},
-    {ctrlKey('Q'), quit, RowEnd::EndsPass},
-    {kEnter, takeArea, RowEnd::Continues},
-    {ctrlKey('C'), cut, RowEnd::Continues},
-    {ctrlKey('P'), paste, RowEnd::Continues},
+    {ctrlKey('R'), MenuLine{10, " REVERSE        ^R  "}, reverse, RowEnd::Continues},
+    {ctrlKey('T'), MenuLine{9, " TINT           ^T  "}, tintPainting, RowEnd::Continues},
+    {kHelpCode, kHelpLine, help, RowEnd::Continues},
+    {kNewCode, std::nullopt, startNewPainting, RowEnd::Continues},
+    {kLoadFileCode, std::nullopt, load, RowEnd::Continues},
+    {kSaveFileCode, std::nullopt, save, RowEnd::Continues},
+    {kSaveFileAsCode, std::nullopt, saveAs, RowEnd::BackToKeysRow},
+    {ctrlKey('E'), kExhibitLine, exhibitPainting, RowEnd::Continues},
+    {std::nullopt, std::nullopt, takeBoxOff, RowEnd::Continues},
+    {ctrlKey('Q'), MenuLine{11, kQuitText}, quit, RowEnd::EndsPass},
+    {kEnter, MenuLine{6, " SELECT AREA <ENTER>"}, takeArea, RowEnd::Continues},
+    {ctrlKey('C'), MenuLine{7, " CUT            ^C  "}, cut, RowEnd::Continues},
+    {ctrlKey('P'), MenuLine{8, " PASTE          ^P  "}, paste, RowEnd::Continues},
 }};
+
+constexpr std::array kSelectAreaItems = generalMenuItems<9>(kSelectAreaRows);
+static_assert(fitsGeneralMenu(kSelectAreaItems));
+
+// The first row of the key, or the end of the table.
+std::size_t rowOfKey(const KeyString& key) {
+    const auto row =
+        std::find_if(kSelectAreaRows.begin(), kSelectAreaRows.end(),
+                     [&](const SelectAreaRow& r) { return r.key && key == keyChar(*r.key); });
+    return static_cast<std::size_t>(row - kSelectAreaRows.begin());
+}
 
 // Runs the commands of one key; false when the mode ends.
 bool dispatch(Program& p) {
-    for (const SelectAreaRow& row : kSelectAreaRows) {
+    std::size_t next = 0;
+    while (next < kSelectAreaRows.size()) {
+        const SelectAreaRow& row = kSelectAreaRows[next++];
         if (row.key && p.state.key != keyChar(*row.key)) continue;
         if (!row.command(p)) return false;
         if (row.end == RowEnd::EndsPass) return true;
+        if (row.end == RowEnd::BackToKeysRow) next = rowOfKey(p.state.key);
     }
     moveMagicBox(p.state);
     return true;
 }
 
 }  // namespace
+
+std::span<const MenuItem> selectAreaMenuItems() {
+    return kSelectAreaItems;
+}
 
 void drawMagicBox(Program& p) {
     const ModeState& s = p.state;
@@ -220,7 +244,7 @@ void selectAreaMode(Program& p) {
         } else {
             s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
         }
-        if (s.key == keyChar(kMenuKey)) runSelectAreaMenu(p);
+        if (s.key == keyChar(kMenuKey)) runSelectAreaMenu(p, kSelectAreaItems);
         if (isOneOf(s.key, "2468")) {
             showNumLockWarning(p);
             continue;

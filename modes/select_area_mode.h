@@ -1,9 +1,16 @@
 // Select Area Mode: the Magic Box over the painting and the operations on the whole painting.
 #pragma once
 
+#include <span>
+
+#include "menus/pull_down_menus.h"
+
 namespace qd {
 
 struct Program;
+
+// The Select Area Menu's items, built from the mode's command table.
+std::span<const MenuItem> selectAreaMenuItems();
 
 void selectAreaMode(Program& p);
 void drawMagicBox(Program& p);

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "modes/paint_mode.h"
+#include "modes/select_area_mode.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "resources/resource_loader.h"
@@ -26,6 +30,14 @@ int lastItemRow(Menu menu) {
 constexpr int kFilesFirstRow = 5;
 constexpr int kFilesLastRow = 8;
 
+// Each menu with the items its mode gives it.
+void runSelectArea(Program& p) {
+    runSelectAreaMenu(p, selectAreaMenuItems());
+}
+void runPaint(Program& p) {
+    runPaintMenu(p, paintMenuItems());
+}
+
 class MenuTest : public DialogTest {
 protected:
     // The menu's band and bar; key holds the menu key as the mode loops leave it.
@@ -40,7 +52,7 @@ protected:
     bool run(Menu menu, const std::string& script) {
         start(script);
         int status = 0;
-        return runDialog(menu == Menu::SelectArea ? runSelectAreaMenu : runPaintMenu, status);
+        return runDialog(menu == Menu::SelectArea ? runSelectArea : runPaint, status);
     }
 
     // The colour the bar gives the black of a cell.
@@ -171,6 +183,20 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"EscFromFilesThenEsc", Menu::SelectArea, kToFiles + "<Down> <Esc> <Esc>"},
         CloseCase{"LeftFromFilesThenRight", Menu::Paint, kToFiles + "<Left> <Right>"}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// The modes' items are checked when the program is compiled, so they pass; the check refuses a list
+// that would draw a menu other than the rows say.
+TEST(GeneralMenuItems, TheModesItemsFitAndAMisplacedItemDoesNot) {
+    const std::span<const MenuItem> paint = paintMenuItems();
+    const std::vector<MenuItem> good(paint.begin(), paint.end());
+    std::vector<std::vector<MenuItem>> bad(5, good);
+    std::swap(bad[0][2], bad[0][3]);                      // two items out of order
+    bad[1][1].code = ctrlKey('E');                        // FILES handing back a key
+    bad[2][5].code = kFilesItem.code;                     // a second FILES
+    bad[3][4].line.text = bad[3][4].line.text.substr(1);  // a text narrower than the frame
+    bad[4].erase(bad[4].begin());                         // no HELP above FILES
+    for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(fitsGeneralMenu(bad[i])) << i;
+}
 
 class MenuPicture : public MenuTest, public ::testing::WithParamInterface<Menu> {};
 
