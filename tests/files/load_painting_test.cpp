@@ -12,10 +12,10 @@
 #include "files/painting_list.h"
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 #include "tests/temp_folder.h"
 
 namespace qd::test {

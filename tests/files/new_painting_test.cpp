@@ -6,10 +6,10 @@
 #include <string>
 
 #include "modes/paint_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {

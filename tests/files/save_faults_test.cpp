@@ -20,9 +20,9 @@
 
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {

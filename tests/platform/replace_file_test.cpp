@@ -17,8 +17,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/failing_file_ops.h"
 #include "temp_folder.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd {
 namespace {

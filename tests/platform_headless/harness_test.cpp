@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/failing_file_ops.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
+#include "tests/support/failing_file_ops.h"
 #include "tests/temp_folder.h"
 
 namespace qd {

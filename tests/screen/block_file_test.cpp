@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failing_file_ops.h"
 #include "screen/image_block.h"
 #include "temp_folder.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd {
 namespace {
