@@ -166,7 +166,7 @@ TEST_F(LoadTest, EnterLoadsTheChosenFileWithItsLetterCaseAndNamesThePaintingAfte
     beginWith("<Down> <Enter>");
     addPainting("Aa.QD1", checks);
     addPainting("sky.qd1", stripes);
-    const auto before = folderContents(dir_);
+    const auto before = support::folderNames(dir_);
     ASSERT_TRUE(runs(loadPainting));
     const Pixels sky = pictureOf(stripes);
     EXPECT_TRUE(snapshot(p()) == sky);
@@ -177,7 +177,7 @@ TEST_F(LoadTest, EnterLoadsTheChosenFileWithItsLetterCaseAndNamesThePaintingAfte
     p().screen.clear();
     putScreenSaveBack(p());
     EXPECT_TRUE(snapshot(p()) == sky);
-    EXPECT_EQ(folderContents(dir_), before);
+    EXPECT_EQ(support::folderNames(dir_), before);
 }
 
 TEST_F(LoadTest, EscInTheListGivesThePaintingBackUnchanged) {

@@ -85,7 +85,7 @@ TEST_P(SaveQuestionAnswer, WithoutASaveGivesTheScreenBackAndReleasesTheCapture) 
     EXPECT_EQ(s.operationCancelled, c.cancelled);
     // Esc also abandons a confirmed exit.
     EXPECT_EQ(s.exitInProgress, !c.cancelled);
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +162,7 @@ TEST_F(SaveOnTheWayOut, AfterAFailedSaveTheProgramGoesBackToThePainting) {
     EXPECT_TRUE(s.workChanged);
     EXPECT_FALSE(s.screenSaveHeld);
     EXPECT_TRUE(snapshot(p()) == painting_) << differences(snapshot(p()), painting_);
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 TEST_F(FileDialogTest, ANoticeBreaksLongLinesBetweenWordsAndWaitsForAKey) {
