@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "painting/painting_file.h"
+#include "platform/program_name.h"
 #include "resources/builtin_resources.h"
 #include "screen/block_file.h"
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kFolderName = "Quilla-Dotwork";
+constexpr const char* kFolderName = kProgramName;
 constexpr const char* kSampleName = "EYES.QD1";
 
 // The value of XDG_PICTURES_DIR in a user-dirs.dirs line, or nothing. The file is written for the

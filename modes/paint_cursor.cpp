@@ -3,6 +3,7 @@
 #include <array>
 
 #include "modes/mode_helpers.h"
+#include "modes/step_table.h"
 #include "platform/key_codes.h"
 #include "program/program.h"
 #include "screen/image_block.h"
@@ -16,13 +17,8 @@ constexpr int kCursorMaxY = 181;
 // Outside the canvas interior no cell is found; this value says so.
 constexpr int kNoCell = 1000;
 
-struct CursorStep {
-    KeyString key;
-    int dx, dy;
-};
-
-const std::array<CursorStep, 16>& cursorSteps() {
-    static const std::array<CursorStep, 16> steps{{
+const std::array<Step, 16>& cursorSteps() {
+    static const std::array<Step, 16> steps{{
         {keyExtended(kUp), 0, -4},
         {keyExtended(kDown), 0, 4},
         {keyExtended(kLeft), -4, 0},
@@ -57,13 +53,7 @@ void hideCursor(Program& p) {
 
 void moveCursor(Program& p) {
     ModeState& s = p.state;
-    for (const CursorStep& step : cursorSteps()) {
-        if (s.key == step.key) {
-            s.cursorX += step.dx;
-            s.cursorY += step.dy;
-            break;
-        }
-    }
+    takeSteps(cursorSteps(), StepRows::FirstMatch, s.key, s.cursorX, s.cursorY);
     // Clamped for every key; at a limit the tip's place inside its cell can change.
     if (s.cursorX < s.cursorMinX) s.cursorX = s.cursorMinX;
     if (s.cursorX > s.cursorMaxX) s.cursorX = s.cursorMaxX;

@@ -4,6 +4,7 @@
 #include "platform/key_codes.h"
 #include "program/key_wait.h"
 #include "program/program.h"
+#include "resources/palette_geometry.h"
 #include "screen/image_block.h"
 #include "screen/turtle.h"
 
@@ -11,14 +12,14 @@ namespace qd {
 
 namespace {
 
-// The pointer's top-left pixel on the sixteen swatches: eight columns 47 pixels apart, two rows
-// 23 apart. The top row holds colours 1..8, the bottom row 9..15 and 0.
-constexpr int kFirstX = 154;
-constexpr int kLastX = 483;
-constexpr int kStepX = 47;
-constexpr int kTopY = 79;
-constexpr int kBottomY = 102;
-constexpr int kStepY = 23;
+// The pointer's top-left pixel on the sixteen swatches, on the screen.
+constexpr int kFirstX = kPaletteScreenX + kSwatchFirstTipX;
+constexpr int kStepX = kSwatchTipStepX;
+constexpr int kLastX = kFirstX + 7 * kStepX;
+constexpr int kTopY = kPaletteScreenY + kSwatchTopTipY;
+constexpr int kBottomY = kPaletteScreenY + kSwatchBottomTipY;
+constexpr int kStepY = kBottomY - kTopY;
+static_assert(kFirstX == 154 && kLastX == 483 && kTopY == 79 && kBottomY == 102);
 
 // The cursorImages slot of the swatch under the pointer; slot k is the picture of colour
 // (k + 1) mod 16, which is the order of the swatches.
@@ -49,7 +50,7 @@ void selectColor(Program& p) {
     ImageBuffers& b = p.buffers;
 
     capture(p.screen, 107, 65, 521, 129, b.paletteUnder);
-    put(p.screen, 119, 65, b.paletteImage, RasterOp::Copy);
+    put(p.screen, kPaletteScreenX, kPaletteScreenY, b.paletteImage, RasterOp::Copy);
     drawShadow(p);
 
     // The pointer starts on the swatch of the current colour.

@@ -19,6 +19,7 @@
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
 #include "modes/mode_helpers.h"
+#include "modes/step_table.h"
 #include "platform/key_codes.h"
 #include "program/key_wait.h"
 #include "program/program.h"
@@ -31,13 +32,8 @@ namespace qd {
 namespace {
 
 // The box moves by the key; it never leaves the screen.
-struct BoxStep {
-    KeyString key;
-    int dx, dy;
-};
-
 void moveMagicBox(ModeState& s) {
-    const std::array<BoxStep, 8> steps{{
+    const std::array<Step, 8> steps{{
         {keyExtended(kUp), 0, -1},
         {keyExtended(kDown), 0, 1},
         {keyExtended(kLeft), -1, 0},
@@ -47,12 +43,7 @@ void moveMagicBox(ModeState& s) {
         {keyChar('-'), 0, -10},
         {keyChar('+'), 0, 10},
     }};
-    for (const BoxStep& step : steps) {
-        if (s.key == step.key) {
-            s.boxX += step.dx;
-            s.boxY += step.dy;
-        }
-    }
+    takeSteps(steps, StepRows::EveryMatch, s.key, s.boxX, s.boxY);
     s.boxX = std::clamp(s.boxX, 0, 576);
     s.boxY = std::clamp(s.boxY, 0, 160);
 }

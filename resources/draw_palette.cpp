@@ -4,18 +4,16 @@
 
 #include "resources/draw_common.h"
 #include "resources/draw_pictures.h"
+#include "resources/palette_geometry.h"
 #include "screen/image_block.h"
 
 namespace qd::art {
 
 namespace {
 
-constexpr int kWidth = 403;
-constexpr int kHeight = 58;
-// Where the cursor's tip goes on each swatch, in the panel's own coordinates.
-constexpr int kFirstTipX = 35;
-constexpr int kTipStepX = 47;
-constexpr int kTipY[2] = {14, 37};
+constexpr int kWidth = kPaletteWidth;
+constexpr int kHeight = kPaletteHeight;
+constexpr int kTipY[2] = {kSwatchTopTipY, kSwatchBottomTipY};
 
 // A paintbrush standing on its tip, a drop of red paint on the bristles.
 void drawBrush(Screen& screen, int cx, int top, int bottom) {
@@ -47,7 +45,7 @@ std::vector<std::uint8_t> drawPalettePanel() {
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 8; ++i) {
             const int colour = (row * 8 + i + 1) % 16;
-            const int tx = kFirstTipX + i * kTipStepX;
+            const int tx = kSwatchFirstTipX + i * kSwatchTipStepX;
             const int ty = kTipY[row];
             fillRect(s, tx - 2, ty - 2, tx + 32, ty + 15, colour);
             frameRect(s, tx - 3, ty - 3, tx + 33, ty + 16, 15);

@@ -8,9 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/headless_platform.h"
 #include "program/program.h"
 #include "tests/pixel_test_support.h"
+#include "tests/support/headless_program.h"
+#include "tests/support/program_end.h"
 #include "tests/temp_folder.h"
 
 namespace qd::test {
@@ -18,8 +19,9 @@ namespace qd::test {
 class DialogTest : public ::testing::Test {
 protected:
     void start(const std::string& script) {
-        platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
-        program_ = std::make_unique<Program>(*platform_, folder_.path(), errors_, errors_);
+        run_ = std::make_unique<support::HeadlessProgram>(script, folder_.path());
+        platform_ = &run_->platform;
+        program_ = &run_->program;
         Program& p = *program_;
         p.buffers.allocateFixed();
         (void)p.screen.setGraphicsMode();
@@ -34,22 +36,19 @@ protected:
     // Runs a dialog: true when it returned; otherwise the run ended with status, by the
     // program's end or by the script being used up while the dialog waited.
     bool runDialog(void (*dialog)(Program&), int& status) {
-        try {
-            dialog(*program_);
-            return true;
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-            return false;
-        }
+        const auto ended = support::runUntilReturnOrEnd([&] { dialog(*program_); });
+        if (ended) status = *ended;
+        return !ended;
     }
 
     Program& p() { return *program_; }
 
     TempFolder folder_{"dialog"};
-    std::ostringstream errors_;
-    std::unique_ptr<HeadlessPlatform> platform_;
-    std::unique_ptr<Program> program_;
-    Pixels painting_;  // the screen before the dialog
+    std::ostringstream errors_;  // what the resource pictures a test loads say
+    std::unique_ptr<support::HeadlessProgram> run_;
+    HeadlessPlatform* platform_ = nullptr;  // run_'s
+    Program* program_ = nullptr;            // run_'s
+    Pixels painting_;                       // the screen before the dialog
 };
 
 }  // namespace qd::test

@@ -22,8 +22,12 @@
 #include "screen/block_file.h"
 #include "screen/image_block.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/support/program_end.h"
+#include "tests/support/test_files.h"
 
 namespace qd::test {
+
+using support::fileBytes;
 
 // The characters of a text row as the screen shows them, one per cell, in code page 437; a cell
 // that shows no character of the font on black is '\0'.
@@ -69,8 +73,7 @@ private:
 
 // The screen as a painting file holds it: header checked, block put on a fresh screen.
 inline Pixels pictureOfFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = fileBytes(file);
     EXPECT_EQ(bytes.size(), 64011u) << file;
     if (bytes.size() != 64011u) return {};
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFD);
@@ -84,11 +87,6 @@ inline Pixels pictureOfFile(const std::filesystem::path& file) {
     (void)shown.screen.setGraphicsMode();
     put(shown.screen, 0, 0, block, RasterOp::Copy);
     return snapshot(shown);
-}
-
-inline std::string fileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
@@ -108,18 +106,10 @@ inline std::string paintingBytes(const std::function<int(int, int)>& colour) {
     return blockFileBytes(block.data(), 64004);
 }
 
-inline std::set<std::string> folderContents(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 class FileDialogTest : public ModesTest {
 protected:
     // A fresh program on the script, in a fresh empty folder.
     void begin(const std::string& script) {
-        program_.reset();
         start(script);
         loadResourceImage(dir_, "C3.QD", p().buffers.menuBar, errors_);
         p().state.selectMenuShown = true;
@@ -129,12 +119,7 @@ protected:
     // Runs the dialog until it returns (true) or until the script is used up while it waits for a
     // key (false): then the screen shows what it shows while it waits.
     bool runs(const std::function<void(Program&)>& dialog) {
-        try {
-            dialog(p());
-            return true;
-        } catch (const ProgramExit&) {
-            return false;
-        }
+        return !support::runUntilReturnOrEnd([&] { dialog(p()); });
     }
 
     std::string row(int r) const { return text_.row(*program_, r); }

@@ -13,6 +13,7 @@
 
 #include "platform/key_queue.h"
 #include "platform/platform.h"
+#include "platform/program_name.h"
 #include "platform/sdl/key_mapping.h"
 #include "platform/square_wave.h"
 
@@ -123,7 +124,7 @@ private:
     std::uint64_t lastPumpTicks_ = 0;
     // When the program began polling without waiting, while it does.
     std::optional<std::uint64_t> busySince_;
-    std::string title_ = "Quilla-Dotwork";
+    std::string title_ = kProgramName;
     int iconWidth_ = 0;
     int iconHeight_ = 0;
     std::vector<std::uint8_t> iconRgba_;

@@ -12,10 +12,10 @@
 #include "modes/select_area_mode.h"
 #include "painting/painting_file.h"
 #include "painting/painting_list.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 #include "tests/temp_folder.h"
 
 namespace qd::test {
@@ -166,7 +166,7 @@ TEST_F(LoadTest, EnterLoadsTheChosenFileWithItsLetterCaseAndNamesThePaintingAfte
     beginWith("<Down> <Enter>");
     addPainting("Aa.QD1", checks);
     addPainting("sky.qd1", stripes);
-    const auto before = folderContents(dir_);
+    const auto before = support::folderNames(dir_);
     ASSERT_TRUE(runs(loadPainting));
     const Pixels sky = pictureOf(stripes);
     EXPECT_TRUE(snapshot(p()) == sky);
@@ -177,7 +177,7 @@ TEST_F(LoadTest, EnterLoadsTheChosenFileWithItsLetterCaseAndNamesThePaintingAfte
     p().screen.clear();
     putScreenSaveBack(p());
     EXPECT_TRUE(snapshot(p()) == sky);
-    EXPECT_EQ(folderContents(dir_), before);
+    EXPECT_EQ(support::folderNames(dir_), before);
 }
 
 TEST_F(LoadTest, EscInTheListGivesThePaintingBackUnchanged) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "modes/paint_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {
@@ -71,16 +73,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasCase{"OtherKeysIgnored", "<Left> \"x\" <Space> <Down> ", 2}),
     [](const ::testing::TestParamInfo<CanvasCase>& info) { return std::string(info.param.name); });
 
-const char* const kLines[] = {
-    "Blue                             Brt. Blue             ",
-    "Green                            Brt. Green            ",
-    "Lt. Blue                         Brt. Lt. Blue         ",
-    "Red                              Pink                  ",
-    "Magenta                          Brt. Magenta          ",
-    "Brown                            Yellow                ",
-    "Gray                             Black                 ",
-    "Dk. Gray                         White                 ",
+// The names the chooser lists, one row each from row 7: choices 1..8 on the left from column 9,
+// choices 9..16 on the right 33 columns further on, each line 55 cells wide.
+const std::pair<std::string_view, std::string_view> kNames[] = {
+    {"Blue", "Brt. Blue"}, {"Green", "Brt. Green"},     {"Lt. Blue", "Brt. Lt. Blue"},
+    {"Red", "Pink"},       {"Magenta", "Brt. Magenta"}, {"Brown", "Yellow"},
+    {"Gray", "Black"},     {"Dk. Gray", "White"},
 };
+
+std::string nameLine(int r) {
+    const auto& [left, right] = kNames[r - 7];
+    std::string line(55, ' ');
+    line.replace(0, left.size(), left);
+    line.replace(33, right.size(), right);
+    return line;
+}
 
 TEST_F(NewTest, TheChooserListsTheColoursInsideTheBoxWithThePreviewAroundIt) {
     beginWith(test::repeated("<Down>", 3));
@@ -89,7 +96,7 @@ TEST_F(NewTest, TheChooserListsTheColoursInsideTheBoxWithThePreviewAroundIt) {
     EXPECT_TRUE(rowShows(16, 9, "Press <ESC> to return to previous work.")) << row(16);
     // Red, on row 10, carries the bar; every other line is as written.
     for (int r = 7; r <= 14; ++r)
-        EXPECT_EQ(rowShows(r, 9, kLines[r - 7]), r != 10) << r << ": " << row(r);
+        EXPECT_EQ(rowShows(r, 9, nameLine(r)), r != 10) << r << ": " << row(r);
     // The screen around the box shows red.
     for (const auto& [x, y] :
          {std::pair{0, 0}, {639, 0}, {0, 199}, {639, 199}, {20, 100}, {620, 60}})
@@ -100,8 +107,7 @@ TEST_F(NewTest, TheBarMovesToTheRightColumnAfterTheEighthColour) {
     beginWith(test::repeated("<Down>", 8));
     ASSERT_FALSE(runs(newPainting));
     // The bar starts one pixel left of the name, in the last pixel column of the cell before it.
-    for (int r = 7; r <= 14; ++r)
-        EXPECT_TRUE(rowShows(r, 9, std::string(kLines[r - 7]).substr(0, 32))) << row(r);
+    for (int r = 7; r <= 14; ++r) EXPECT_TRUE(rowShows(r, 9, nameLine(r).substr(0, 32))) << row(r);
     EXPECT_FALSE(rowShows(7, 42, "Brt. Blue"));
     EXPECT_EQ(p().screen.readPixel(0, 0), 9);
 }
@@ -117,8 +123,8 @@ TEST_F(NewTest, UpFromWhiteDrawsTheChooserAgainOnBlack) {
     // On black the frame is whole again.
     EXPECT_TRUE(rowShows(3, 5, boxLine(BoxLine::Top)));
     EXPECT_TRUE(rowShows(18, 5, boxLine(BoxLine::Bottom)));
-    EXPECT_TRUE(rowShows(14, 9, kLines[7])) << row(14);  // White is no longer highlighted
-    EXPECT_FALSE(rowShows(13, 9, kLines[6]));            // Black is
+    EXPECT_TRUE(rowShows(14, 9, nameLine(14))) << row(14);  // White is no longer highlighted
+    EXPECT_FALSE(rowShows(13, 9, nameLine(13)));            // Black is
 }
 
 TEST_F(NewTest, EscGivesThePreviousPaintingBackExactly) {
@@ -143,7 +149,7 @@ TEST_F(NewTest, NoAtTheSaveQuestionGoesOnToTheChooser) {
     beginWith("\"n\" <Down> <Enter>", true);
     ASSERT_TRUE(runs(newPainting));
     EXPECT_TRUE(allOneColour(p(), 2));
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 TEST_F(NewTest, AFailedSaveAtTheQuestionKeepsThePainting) {

@@ -20,9 +20,9 @@
 
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {
@@ -131,7 +131,7 @@ TEST_P(SaveFaults, EveryFailingStepKeepsTheOldPaintingAndTellsTheUser) {
             EXPECT_TRUE(rowShows(7, 6, cp437("║  " + reason))) << row(7);
             EXPECT_TRUE(rowContains(8, "The painting is not saved.")) << row(8);
             EXPECT_TRUE(fileBytes(file("OLD.QD1")) == oldPainting_);
-            EXPECT_EQ(folderContents(dir_), std::set<std::string>{"OLD.QD1"});
+            EXPECT_EQ(support::folderNames(dir_), std::set<std::string>{"OLD.QD1"});
             EXPECT_TRUE(p().state.workChanged);
         }
         {
@@ -147,7 +147,7 @@ TEST_P(SaveFaults, EveryFailingStepKeepsTheOldPaintingAndTellsTheUser) {
             EXPECT_FALSE(s.exitInProgress);
             EXPECT_FALSE(s.screenSaveHeld);
             EXPECT_TRUE(fileBytes(file("OLD.QD1")) == oldPainting_);
-            EXPECT_EQ(folderContents(dir_), std::set<std::string>{"OLD.QD1"});
+            EXPECT_EQ(support::folderNames(dir_), std::set<std::string>{"OLD.QD1"});
             expectThePaintingBack();
         }
     }
@@ -229,7 +229,7 @@ TEST_F(FileDialogTest, ARealSaveIntoAFullTmpfsKeepsTheOldPaintingUntilThereIsRoo
         rowShows(7, 6, cp437("║  Cannot write OLD.QD1: " + std::string(std::strerror(ENOSPC)))))
         << row(7);
     EXPECT_TRUE(fileBytes(folder / "OLD.QD1") == oldPainting);
-    EXPECT_EQ(folderContents(folder), (std::set<std::string>{"FILLER", "OLD.QD1"}));
+    EXPECT_EQ(support::folderNames(folder), (std::set<std::string>{"FILLER", "OLD.QD1"}));
     EXPECT_TRUE(p().state.workChanged);
 
     // With the filler gone there is room, and the same save goes through.
@@ -237,7 +237,7 @@ TEST_F(FileDialogTest, ARealSaveIntoAFullTmpfsKeepsTheOldPaintingUntilThereIsRoo
     EXPECT_FALSE(saveOld("<chr 181>"));
     EXPECT_FALSE(p().state.workChanged);
     EXPECT_TRUE(pictureOfFile(folder / "OLD.QD1") == painting_);
-    EXPECT_EQ(folderContents(folder), std::set<std::string>{"OLD.QD1"});
+    EXPECT_EQ(support::folderNames(folder), std::set<std::string>{"OLD.QD1"});
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "program/screen_save.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {
@@ -85,7 +85,7 @@ TEST_P(SaveQuestionAnswer, WithoutASaveGivesTheScreenBackAndReleasesTheCapture) 
     EXPECT_EQ(s.operationCancelled, c.cancelled);
     // Esc also abandons a confirmed exit.
     EXPECT_EQ(s.exitInProgress, !c.cancelled);
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -162,7 +162,7 @@ TEST_F(SaveOnTheWayOut, AfterAFailedSaveTheProgramGoesBackToThePainting) {
     EXPECT_TRUE(s.workChanged);
     EXPECT_FALSE(s.screenSaveHeld);
     EXPECT_TRUE(snapshot(p()) == painting_) << differences(snapshot(p()), painting_);
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 TEST_F(FileDialogTest, ANoticeBreaksLongLinesBetweenWordsAndWaitsForAKey) {

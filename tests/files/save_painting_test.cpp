@@ -14,9 +14,9 @@
 
 #include "modes/paint_mode.h"
 #include "modes/select_area_mode.h"
-#include "platform/failing_file_ops.h"
 #include "program/message_box.h"
 #include "tests/file_dialog_test_support.h"
+#include "tests/support/failing_file_ops.h"
 
 namespace qd::test {
 namespace {
@@ -208,7 +208,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndTheUnsavedWorkAndShowsThePaintingAgain) {
     EXPECT_FALSE(runs(selectAreaMode));
     ASSERT_TRUE(ops_->failed());
     EXPECT_TRUE(fileBytes(file("OLD.QD1")) == oldPainting_);
-    EXPECT_EQ(folderContents(dir_), std::set<std::string>{"OLD.QD1"});
+    EXPECT_EQ(support::folderNames(dir_), std::set<std::string>{"OLD.QD1"});
     const ModeState& s = p().state;
     EXPECT_TRUE(s.workChanged);
     EXPECT_TRUE(s.saveFailed);
@@ -296,7 +296,7 @@ TEST_F(SaveTest, ASaveIntoAFolderThatIsNotThereSaysSoAndKeepsTheWork) {
     EXPECT_FALSE(runs(selectAreaMode));
     EXPECT_TRUE(p().state.workChanged);
     EXPECT_TRUE(withoutMagicBox() == painting_);
-    EXPECT_TRUE(folderContents(dir_).empty());
+    EXPECT_TRUE(support::folderNames(dir_).empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "modes/line_fill.h"
 
 #include "tests/modes/modes_test_support.h"
+#include "tests/support/program_end.h"
 #include "tests/test_names.h"
 
 namespace qd::test {
@@ -42,11 +43,8 @@ protected:
     }
 
     void runLineFill() {
-        try {
-            lineFill(p());
-        } catch (const ProgramExit&) {
+        if (support::runUntilReturnOrEnd([&] { lineFill(p()); }))
             ADD_FAILURE() << "Line Fill waited for a second key";
-        }
     }
 
     Pixels before_;

@@ -19,11 +19,11 @@
 #include "modes/exploded_canvas.h"
 #include "modes/main_loop.h"
 #include "modes/paint_cursor.h"
-#include "platform/headless/headless_platform.h"
 #include "program/program.h"
 #include "resources/resource_loader.h"
 #include "screen/image_block.h"
 #include "tests/pixel_test_support.h"
+#include "tests/support/headless_program.h"
 #include "tests/temp_folder.h"
 
 namespace qd::test {
@@ -62,10 +62,12 @@ inline bool showsCursorPicture(const Program& p, int x, int y, int slot) {
 class ModesTest : public ::testing::Test {
 protected:
     void start(const std::string& script = "") {
+        run_.reset();
         folder_ = std::make_unique<TempFolder>("modes");
         dir_ = folder_->path();
-        platform_ = std::make_unique<HeadlessPlatform>(parseScript(script));
-        program_ = std::make_unique<Program>(*platform_, dir_, errors_, errors_);
+        run_ = std::make_unique<support::HeadlessProgram>(script, dir_);
+        platform_ = &run_->platform;
+        program_ = &run_->program;
         Program& p = *program_;
         attachPaintingModes(p);
         ImageBuffers& b = p.buffers;
@@ -82,7 +84,7 @@ protected:
     }
 
     void TearDown() override {
-        program_.reset();
+        run_.reset();
         folder_.reset();
     }
 
@@ -116,10 +118,11 @@ protected:
 
     std::unique_ptr<TempFolder> folder_;
     std::filesystem::path dir_;
-    std::ostringstream errors_;
-    std::unique_ptr<HeadlessPlatform> platform_;
-    std::unique_ptr<Program> program_;
-    Pixels painting_;    // the painting before anything was laid over it
+    std::ostringstream errors_;  // what the resource pictures a test loads say
+    std::unique_ptr<support::HeadlessProgram> run_;
+    HeadlessPlatform* platform_ = nullptr;  // run_'s
+    Program* program_ = nullptr;            // run_'s
+    Pixels painting_;                       // the painting before anything was laid over it
     Pixels canvasView_;  // the screen with the panel open and filled, banner shown, no cursor
 };
 

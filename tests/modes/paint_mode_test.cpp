@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "tests/modes/modes_test_support.h"
+#include "tests/support/program_end.h"
 #include "tests/test_names.h"
 
 namespace qd::test {
@@ -13,12 +14,7 @@ namespace {
 
 // Runs Paint Mode until it returns (true) or the script is used up while it waits (false).
 bool runPaintMode(Program& p) {
-    try {
-        paintMode(p);
-        return true;
-    } catch (const ProgramExit&) {
-        return false;
-    }
+    return !support::runUntilReturnOrEnd([&] { paintMode(p); });
 }
 
 // One side of the screen: the area, and the cell under the cursor's start position.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/modes/modes_test_support.h"
+#include "tests/support/program_end.h"
 
 namespace qd::test {
 namespace {
@@ -23,12 +24,7 @@ protected:
 
     // True when selectColor returned; false when the script ran out while it waited.
     bool runSelectColor() {
-        try {
-            selectColor(p());
-            return true;
-        } catch (const ProgramExit&) {
-            return false;
-        }
+        return !support::runUntilReturnOrEnd([&] { selectColor(p()); });
     }
 
     // The screen with the palette and its shadow over the painting and no pointer.

@@ -17,28 +17,19 @@
 #include <thread>
 #include <utility>
 
-#include "platform/failing_file_ops.h"
 #include "temp_folder.h"
+#include "tests/support/failing_file_ops.h"
+#include "tests/support/test_files.h"
 
 namespace qd {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::fileBytes;
+using support::folderNames;
 
 void writeAll(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::set<std::string> listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
 }
 
 unsigned permissionBits(const fs::path& file) {
@@ -68,8 +59,8 @@ TEST_F(ReplaceFileTest, AWriteTakesEveryStepOnceAndWritesInPieces) {
     writeAll(file, painting(1));
     FailingFileOps count(FileStep::Create, 0, 0, kChunk);
     ASSERT_EQ(replaceFile(file, painting(2), count), 0);
-    EXPECT_EQ(readAll(file), painting(2));
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(fileBytes(file), painting(2));
+    EXPECT_EQ(folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
     EXPECT_FALSE(count.failed());
     EXPECT_EQ(count.calls(FileStep::Create), 1);
     EXPECT_EQ(count.calls(FileStep::Write), 4);  // 64,011 bytes in pieces of 16,384
@@ -106,10 +97,10 @@ TEST_F(ReplaceFileTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNothing) {
                     EXPECT_EQ(replaceFile(file, painting(2), ops), reason);
                     EXPECT_TRUE(ops.failed());
                     if (hadFile) {
-                        EXPECT_EQ(readAll(file), painting(1));
-                        EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+                        EXPECT_EQ(fileBytes(file), painting(1));
+                        EXPECT_EQ(folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
                     } else {
-                        EXPECT_TRUE(listing(dir).empty());
+                        EXPECT_TRUE(folderNames(dir).empty());
                     }
                     fs::remove(file);
                     ++tried;
@@ -126,8 +117,8 @@ TEST_F(ReplaceFileTest, AFileSystemWithoutHardLinksStillGetsTheFile) {
     writeAll(file, painting(1));
     FailingFileOps ops(FileStep::Link, 1, EPERM);
     EXPECT_EQ(replaceFile(file, painting(2), ops), 0);
-    EXPECT_EQ(readAll(file), painting(2));
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(fileBytes(file), painting(2));
+    EXPECT_EQ(folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 // A name taken by another write, or a link planted there, is never written through: the next
@@ -137,8 +128,8 @@ TEST_F(ReplaceFileTest, ATakenTemporaryNameIsPassedOver) {
     FailingFileOps ops(FileStep::Create, 1, EEXIST);
     EXPECT_EQ(replaceFile(file, painting(2), ops), 0);
     EXPECT_EQ(ops.calls(FileStep::Create), 2);
-    EXPECT_EQ(readAll(file), painting(2));
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(fileBytes(file), painting(2));
+    EXPECT_EQ(folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 TEST_F(ReplaceFileTest, ANewFileIsNeverCreatedThroughALink) {
@@ -152,7 +143,7 @@ TEST_F(ReplaceFileTest, ANewFileIsNeverCreatedThroughALink) {
         EXPECT_EQ(systemFileOps().create(planted, std::nullopt, fd), EEXIST) << planted;
         EXPECT_EQ(fd, -1);
     }
-    EXPECT_EQ(readAll(victim), "precious");
+    EXPECT_EQ(fileBytes(victim), "precious");
     EXPECT_FALSE(fs::exists(dir / "absent"));
 }
 
@@ -171,7 +162,7 @@ TEST_F(ReplaceFileTest, ANewFileGetsTheUsualBitsAndAnOldOneKeepsItsOwn) {
     fs::permissions(shared, static_cast<fs::perms>(0664));
     EXPECT_EQ(replaceFile(shared, "new"), 0);
     EXPECT_EQ(permissionBits(shared), 0664u);
-    EXPECT_EQ(readAll(shared), "new");
+    EXPECT_EQ(fileBytes(shared), "new");
     ::umask(before);
 }
 
@@ -187,13 +178,13 @@ TEST_F(ReplaceFileTest, ALinkedFileIsReplacedWhereItLeads) {
         ASSERT_EQ(replaceFile(dir / name, bytes), 0);
         EXPECT_TRUE(fs::is_symlink(dir / "LINK.QD1"));
         EXPECT_TRUE(fs::is_symlink(dir / "ALIAS.QD1"));
-        EXPECT_EQ(readAll(dir / "art" / "REAL.QD1"), bytes);
-        EXPECT_EQ(listing(dir / "art"), std::set<std::string>{"REAL.QD1"});
+        EXPECT_EQ(fileBytes(dir / "art" / "REAL.QD1"), bytes);
+        EXPECT_EQ(folderNames(dir / "art"), std::set<std::string>{"REAL.QD1"});
     }
     // A link to a file not there yet makes that file.
     fs::create_symlink("art/LATER.QD1", dir / "LATER.QD1");
     ASSERT_EQ(replaceFile(dir / "LATER.QD1", "later"), 0);
-    EXPECT_EQ(readAll(dir / "art" / "LATER.QD1"), "later");
+    EXPECT_EQ(fileBytes(dir / "art" / "LATER.QD1"), "later");
     EXPECT_TRUE(fs::is_symlink(dir / "LATER.QD1"));
 }
 
@@ -201,7 +192,7 @@ TEST_F(ReplaceFileTest, ALoopOfLinksIsRefused) {
     fs::create_symlink("B.QD1", dir / "A.QD1");
     fs::create_symlink("A.QD1", dir / "B.QD1");
     EXPECT_EQ(replaceFile(dir / "A.QD1", "data"), ELOOP);
-    EXPECT_EQ(listing(dir), (std::set<std::string>{"A.QD1", "B.QD1"}));
+    EXPECT_EQ(folderNames(dir), (std::set<std::string>{"A.QD1", "B.QD1"}));
 }
 
 // Two writers of one name at once both succeed, and a reader only ever sees one whole file.
@@ -216,7 +207,7 @@ TEST_F(ReplaceFileTest, TwoWritersAtOnceNeverShowAShortFile) {
     };
     std::thread reader([&] {
         while (!stop) {
-            const std::string seen = readAll(file);
+            const std::string seen = fileBytes(file);
             if (seen != painting(1) && seen != painting(2) && seen != painting(3)) ++failures;
         }
     });
@@ -226,7 +217,7 @@ TEST_F(ReplaceFileTest, TwoWritersAtOnceNeverShowAShortFile) {
     stop = true;
     reader.join();
     EXPECT_EQ(failures, 0);
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 TEST(CannotWrite, NamesTheFileAndTheReason) {

@@ -8,13 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/failing_file_ops.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/wav_writer.h"
 #include "platform/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
+#include "tests/support/failing_file_ops.h"
+#include "tests/support/program_end.h"
+#include "tests/support/test_files.h"
 #include "tests/temp_folder.h"
 
 namespace qd {
@@ -105,12 +107,8 @@ TEST(Harness, AUsedUpScriptEndsTheRunAtTheNextWait) {
     EXPECT_EQ(m.keyboard.waitKey(), 13);
     m.screen.plot(0, 0, 1);
     EXPECT_EQ(m.keyboard.pollKey(), "");  // not waiting yet: the run goes on
-    try {
-        m.keyboard.pollKey();
-        FAIL() << "the run did not end";
-    } catch (const ProgramExit& exit) {
-        EXPECT_EQ(exit.status, 0);
-    }
+    EXPECT_EQ(support::runUntilReturnOrEnd([&] { m.keyboard.pollKey(); }), 0)
+        << "the run did not end";
 }
 
 TEST(Harness, ACloseRequestComesInsteadOfAKeyAndWaitsToBeTaken) {
@@ -225,8 +223,7 @@ TEST(Harness, WavHoldsEveryNoteAndRestAtItsPitch) {
     const auto file = dir.path() / "tune.wav";
     std::string error;
     ASSERT_TRUE(writeWav(file.string(), samples, error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = support::fileBytes(file);
     ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
@@ -262,11 +259,8 @@ TEST(Harness, AFailedScreenshotOrSoundKeepsTheOlderFile) {
                                      : writeWav(file.string(), m.platform.samples(), error, files);
             EXPECT_FALSE(written);
             EXPECT_EQ(error, "cannot write " + file.string() + ": " + std::strerror(c.reason));
-            std::ifstream in(file, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older good file");
-            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
-                                    std::filesystem::directory_iterator()),
-                      1);
+            EXPECT_EQ(support::fileBytes(file), "an older good file");
+            EXPECT_EQ(support::folderNames(dir).size(), 1u);
             std::filesystem::remove(file);
         }
     }

@@ -22,7 +22,7 @@ class YesNo : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(YesNo, TakesTheFirstAcceptedKeyAndNothingAfterIt) {
     // The key after the answer stays in the script for whoever reads next.
-    HeadlessProgram h(std::string(GetParam().script) + " \"q\"");
+    ToolkitProgram h(std::string(GetParam().script) + " \"q\"");
     EXPECT_EQ(waitForYesNo(h.program, GetParam().escCancels), GetParam().expected);
     EXPECT_EQ(h.program.keyboard.waitKey(), 'q');
 }
@@ -41,26 +41,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 TEST(WaitForKeyIn, ReturnsTheCharacterOfTheAcceptedKey) {
-    HeadlessProgram h("\"a\" <Down> \"3\" \"b\"");
+    ToolkitProgram h("\"a\" <Down> \"3\" \"b\"");
     EXPECT_EQ(waitForKeyIn(h.program, "123"), '3');
     EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
 }
 
 TEST(PollUntilOneOf, DiscardsOtherKeysAndTellsExtendedKeysByTheirScanCode) {
     // Left is character 0 like Up, but its scan code differs; "H" is Up's scan code as a character.
-    HeadlessProgram h("<Left> \"H\" <F2> <Up> \"b\"");
+    ToolkitProgram h("<Left> \"H\" <F2> <Up> \"b\"");
     const KeyString accepted[] = {keyChar(kEsc), keyExtended(kUp)};
     EXPECT_EQ(pollUntilOneOf(h.program, accepted), keyExtended(kUp));
     EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
 }
 
 TEST(PollUntilKey, ReturnsTheWholeKeyString) {
-    HeadlessProgram h("<Ctrl+Left>");
+    ToolkitProgram h("<Ctrl+Left>");
     EXPECT_EQ(pollUntilKey(h.program), std::string({'\0', static_cast<char>(115)}));
 }
 
 TEST(PollCommandKey, KeysTypedBeforeACloseRequestComeFirstThenItComesAsCtrlQ) {
-    HeadlessProgram h("[\"a\" <Up>] {close} \"b\"");
+    ToolkitProgram h("[\"a\" <Up>] {close} \"b\"");
     EXPECT_EQ(pollCommandKey(h.program), keyChar('a'));
     EXPECT_EQ(pollCommandKey(h.program), keyExtended(kUp));
     EXPECT_EQ(pollCommandKey(h.program), keyChar(ctrlKey('Q')));
@@ -69,7 +69,7 @@ TEST(PollCommandKey, KeysTypedBeforeACloseRequestComeFirstThenItComesAsCtrlQ) {
 }
 
 TEST(PollCommandKey, ARequestMadeWhileOtherWaitsReadKeysWaitsForTheModeLoop) {
-    HeadlessProgram h("{close} \"y\" \"c\"");
+    ToolkitProgram h("{close} \"y\" \"c\"");
     // A prompt's wait goes past the request...
     EXPECT_EQ(waitForYesNo(h.program, true), Answer::Yes);
     EXPECT_EQ(pollUntilKey(h.program), keyChar('c'));
@@ -79,7 +79,7 @@ TEST(PollCommandKey, ARequestMadeWhileOtherWaitsReadKeysWaitsForTheModeLoop) {
 }
 
 TEST(WaitForKeyOrClose, EndsOnAKeyOrOnACloseRequest) {
-    HeadlessProgram h("<Left> {close} \"z\"");
+    ToolkitProgram h("<Left> {close} \"z\"");
     EXPECT_TRUE(waitForKeyOrClose(h.program));
     EXPECT_FALSE(waitForKeyOrClose(h.program));
     EXPECT_TRUE(waitForKeyOrClose(h.program));

@@ -59,7 +59,7 @@ TEST(MessageLine, CutsATextLongerThanTheInside) {
 }
 
 TEST(MessageBox, WritesItsFiveRowsAtTheColumnWithTheMessageInTheMiddle) {
-    HeadlessProgram h;
+    ToolkitProgram h;
     Program& p = h.program;
     p.screen.setTextMode();
     writeMessageBox(p, 4, 3, "  Save current work Y/N?");
@@ -83,7 +83,7 @@ TEST(MessageBox, WritesItsFiveRowsAtTheColumnWithTheMessageInTheMiddle) {
 }
 
 TEST(MessageBox, ABoxLineWithoutALineEndLeavesTheCursorAfterIt) {
-    HeadlessProgram h;
+    ToolkitProgram h;
     Program& p = h.program;
     p.screen.setTextMode();
     writeBoxLine(p, 24, 5, BoxLine::Bottom, kMessageBoxWidth, false);

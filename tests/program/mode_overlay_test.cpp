@@ -38,7 +38,7 @@ class TakeOverlayOff : public ::testing::TestWithParam<OverlayCase> {};
 
 TEST_P(TakeOverlayOff, TakesOffWhatTheModeShowsOnlyOnce) {
     const OverlayCase& c = GetParam();
-    HeadlessProgram h;
+    ToolkitProgram h;
     Program& p = h.program;
     std::string calls;
     p.attachModeOverlay(std::make_unique<RecordingModes>(calls));
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.name); });
 
 TEST(ModeOverlayTest, AskingBeforeTheModesAreAttachedIsAnError) {
-    HeadlessProgram h;
+    ToolkitProgram h;
     EXPECT_THROW(takeOverlayOff(h.program), FatalError);
 }
 

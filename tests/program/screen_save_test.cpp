@@ -26,7 +26,7 @@ protected:
         for (int y = 40; y < 80; ++y)
             for (int x = 0; x < 640; ++x) p.screen.plot(x, y, colour);
     }
-    HeadlessProgram h;
+    ToolkitProgram h;
     Program& p = h.program;
 };
 

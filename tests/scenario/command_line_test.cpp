@@ -68,13 +68,6 @@ TEST(CommandLine, AnEmptyScriptFromStandardInputWritesTheScreen) {
     EXPECT_EQ(fileBytes(dir.path() / "tune.wav").size(), 44u);
 }
 
-std::set<std::string> listing(const std::filesystem::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A file-size limit stops the sound part way, as a full disk would: the older file stays whole,
 // nothing half-written is left and the message says why.
 TEST(CommandLine, AWriteThatFailsKeepsTheOlderFileAndSaysWhy) {
@@ -91,7 +84,7 @@ TEST(CommandLine, AWriteThatFailsKeepsTheOlderFileAndSaysWhy) {
         << r.output;
     EXPECT_EQ(fileBytes(dir.path() / "a.wav"), "an older good file");
     EXPECT_EQ(fileBytes(dir.path() / "a.png").substr(1, 3), "PNG");
-    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"a.png", "a.wav"}));
+    EXPECT_EQ(support::folderNames(dir.path()), (std::set<std::string>{"a.png", "a.wav"}));
 }
 
 // SIGTERM, SIGINT and SIGHUP end a run with 128 + the signal's number, and the files of the end
@@ -123,7 +116,8 @@ TEST(CommandLine, AStopSignalEndsTheRunWithTheUsualStatus) {
         ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
         ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
         EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
-        EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"keys.txt", "started.png"}));
+        EXPECT_EQ(support::folderNames(dir.path()),
+                  (std::set<std::string>{"keys.txt", "started.png"}));
     }
 }
 

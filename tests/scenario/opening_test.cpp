@@ -168,17 +168,10 @@ TEST(StartUp, AResourceFileInTheDirectoryIsUsed) {
 
 TEST(StartUp, WithoutGraphicsTheVideoMessageIsShownAndTheProgramEnds) {
     TempFolder dir{"scenario"};
-    HeadlessPlatform platform(parseScript(""), false);
-    std::ostringstream out, errors;
-    Program p(platform, dir.path(), out, errors);
-    int status = -1;
-    try {
-        runProgram(p);
-    } catch (const ProgramExit& exit) {
-        status = exit.status;
-    }
-    EXPECT_EQ(status, 1);
-    const std::string text = out.str();
+    support::HeadlessProgram run("", dir.path(), false);
+    Program& p = run.program;
+    EXPECT_EQ(support::runUntilReturnOrEnd([&] { runProgram(p); }), 1);
+    const std::string text = run.out.str();
     EXPECT_EQ(
         text.rfind("Quilla-Dotwork is not supported by your Video system. The program requires\n",
                    0),

@@ -51,7 +51,7 @@ TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     EXPECT_EQ(run.program.state.fileName, "PIC");
     EXPECT_FALSE(run.program.state.workChanged);
     // Nothing but the painting was written into the folder.
-    EXPECT_EQ(test::folderContents(dir.path()), std::set<std::string>{"PIC.QD1"});
+    EXPECT_EQ(support::folderNames(dir.path()), std::set<std::string>{"PIC.QD1"});
 
     // Quit with Y: nothing is unsaved, so the exit note follows and the program ends.
     ScenarioRun quit(loaded + " <Ctrl+Q> \"y\" <Space> <Space> \"x\"", dir.path());

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "modes/main_loop.h"
-#include "platform/headless/headless_platform.h"
 #include "program/program.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
+#include "tests/support/headless_program.h"
+#include "tests/support/program_end.h"
 #include "tests/support/test_files.h"
 #include "tests/temp_folder.h"
 
@@ -21,19 +22,11 @@ using support::fileBytes;
 using support::pngSize;
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
-struct ScenarioRun {
+struct ScenarioRun : support::HeadlessProgram {
     explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory)
-        : platform(parseScript(script)), program(platform, directory, out, errors) {
-        try {
-            runProgram(program);
-        } catch (const ProgramExit& exit) {
-            status = exit.status;
-        }
+        : HeadlessProgram(script, directory) {
+        status = support::runUntilReturnOrEnd([&] { runProgram(program); }).value_or(-1);
     }
-    HeadlessPlatform platform;
-    std::ostringstream out;
-    std::ostringstream errors;
-    Program program;
     int status = -1;
 };
 

@@ -22,8 +22,8 @@ std::string afterOpening(const std::string& keys) {
 }
 
 bool anyPaintingFile(const std::filesystem::path& dir) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().extension() == ".QD1") return true;
+    for (const std::string& name : support::folderNames(dir))
+        if (std::filesystem::path(name).extension() == ".QD1") return true;
     return false;
 }
 

@@ -2,6 +2,8 @@
 // from the desktop menu.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "resources/builtin_resources.h"
 #include "scenario_support.h"
 
@@ -43,11 +45,7 @@ TEST(WorkingFolder, TheDesktopStartMakesThePaintingsFolderInThePicturesFolder) {
     EXPECT_EQ(fileBytes(folder / "EYES.QD1"),
               std::string(reinterpret_cast<const char*>(sample.bytes), sample.size));
     // Nothing else came into the home folder.
-    std::vector<std::string> entries;
-    for (const auto& entry : fs::directory_iterator(home))
-        entries.push_back(entry.path().filename());
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{".config", "Bilder"}));
+    EXPECT_EQ(support::folderNames(home), (std::set<std::string>{".config", "Bilder"}));
 }
 
 }  // namespace

@@ -22,9 +22,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failing_file_ops.h"
 #include "screen/image_block.h"
 #include "temp_folder.h"
+#include "tests/support/failing_file_ops.h"
+#include "tests/support/test_files.h"
 
 namespace qd {
 namespace {
@@ -33,8 +34,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = support::fileBytes(file);
+    return {bytes.begin(), bytes.end()};
 }
 
 void writeAll(const fs::path& file, const Bytes& bytes) {
@@ -73,13 +74,6 @@ Bytes contents(const ImageBuffer& buffer) {
     return {buffer.data(), buffer.data() + buffer.capacity()};
 }
 
-std::set<std::string> listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 class BlockFileTest : public ::testing::Test {
 protected:
     TempFolder folder{"block_file"};
@@ -99,7 +93,7 @@ TEST_F(BlockFileTest, APaintingFileIsTheHeaderThenTheWholeScreenBlock) {
     EXPECT_EQ(file[5], 0x04);
     EXPECT_EQ(file[6], 0xFA);
     EXPECT_TRUE(std::equal(data.begin(), data.end(), file.begin() + 7));
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(support::folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 
     ImageBuffer loaded("screenSave", 64004);
     const BlockFileResult result = readBlockFile(dir / "PICTURE.QD1", loaded);
@@ -271,7 +265,7 @@ TEST_F(BlockFileTest, WritingIntoAMissingFolderFailsAndLeavesNothing) {
     std::string error;
     EXPECT_FALSE(writeBlockFile(dir / "absent" / "PICTURE.QD1", screenSave, 64004, error));
     EXPECT_NE(error.find("PICTURE.QD1"), std::string::npos) << error;
-    EXPECT_TRUE(listing(dir).empty());
+    EXPECT_TRUE(support::folderNames(dir).empty());
 }
 
 TEST_F(BlockFileTest, ANewWriteReplacesTheOldFileWhole) {
@@ -286,7 +280,7 @@ TEST_F(BlockFileTest, ANewWriteReplacesTheOldFileWhole) {
     ASSERT_EQ(file.size(), 64011u);
     EXPECT_EQ(file[0], 0xFD);
     EXPECT_TRUE(std::equal(second.begin(), second.end(), file.begin() + 7));
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(support::folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 TEST_F(BlockFileTest, AFailedWriteKeepsTheOldFile) {
@@ -311,7 +305,7 @@ TEST_F(BlockFileTest, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(writeBlockFile(dir / "BUSY.QD1", screenSave, 64004, error));
     EXPECT_NE(error.find("BUSY.QD1"), std::string::npos) << error;
     EXPECT_EQ(readAll(dir / "BUSY.QD1" / "inside"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(listing(dir), (std::set<std::string>{"BUSY.QD1", "PICTURE.QD1"}));
+    EXPECT_EQ(support::folderNames(dir), (std::set<std::string>{"BUSY.QD1", "PICTURE.QD1"}));
 }
 
 TEST_F(BlockFileTest, AWriteCutOffPartWayKeepsTheOldFile) {
@@ -337,7 +331,7 @@ TEST_F(BlockFileTest, AWriteCutOffPartWayKeepsTheOldFile) {
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("PICTURE.QD1"), std::string::npos) << error;
     EXPECT_EQ(readAll(dir / "PICTURE.QD1"), old);
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(support::folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 // The failure of any step of the write is reported with the file's name and the reason, and the
@@ -357,7 +351,8 @@ TEST_F(BlockFileTest, AFailingStepIsReportedWithItsReason) {
         EXPECT_FALSE(writeBlockFile(dir / "PICTURE.QD1", screenSave, 64004, error, ops));
         EXPECT_EQ(error, std::string("Cannot write PICTURE.QD1: ") + std::strerror(reason) + ".");
         EXPECT_EQ(readAll(dir / "PICTURE.QD1"), old) << fileStepName(step);
-        EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"}) << fileStepName(step);
+        EXPECT_EQ(support::folderNames(dir), std::set<std::string>{"PICTURE.QD1"})
+            << fileStepName(step);
     }
 }
 
@@ -384,7 +379,7 @@ TEST_F(BlockFileTest, LinksAreNeitherWrittenThroughNorBroken) {
     EXPECT_TRUE(fs::is_symlink(dir / "LINKED.QD1"));
     EXPECT_EQ(readAll(dir / "work" / "REAL.QD1"), readAll(dir / "PICTURE.QD1"));
     EXPECT_EQ(fs::status(dir / "work" / "REAL.QD1").permissions(), static_cast<fs::perms>(0660));
-    EXPECT_EQ(listing(dir / "work"), std::set<std::string>{"REAL.QD1"});
+    EXPECT_EQ(support::folderNames(dir / "work"), std::set<std::string>{"REAL.QD1"});
 }
 
 TEST_F(BlockFileTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -402,7 +397,7 @@ TEST_F(BlockFileTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_FALSE(writeBlockFile(dir / "PICTURE.QD1", screenSave, 64004, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readAll(dir / "PICTURE.QD1"), old);
-    EXPECT_EQ(listing(dir), std::set<std::string>{"PICTURE.QD1"});
+    EXPECT_EQ(support::folderNames(dir), std::set<std::string>{"PICTURE.QD1"});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "soak/scratch_folder.h"
 #include "soak/session_script.h"
 #include "soak/soak_checks.h"
+#include "tests/support/program_end.h"
 #include "tests/temp_folder.h"
 
 namespace qd::soak {
@@ -182,10 +183,7 @@ TEST(SoakSessions, OfTheShortSoakReachEveryModeMenuAndDialog) {
         std::ostringstream out, errors;
         Program program(machine, folder, out, errors);
         watched = &program;
-        try {
-            runProgram(program);
-        } catch (const ProgramExit&) {
-        }
+        (void)support::runUntilReturnOrEnd([&] { runProgram(program); });
         watched = nullptr;
         const FolderCheck check = checkFolder(folder, planted);
         paintingsWritten += check.paintingsWritten;

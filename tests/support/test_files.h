@@ -1,5 +1,5 @@
-// What tests of several folders share: the bytes of a file, the size a PNG declares, and a shell
-// command's output and status.
+// What tests of several folders share: the bytes of a file, the names in a folder, the size a PNG
+// declares, and a shell command's output and status.
 #pragma once
 
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,14 @@ namespace qd::support {
 inline std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names of what a folder holds, in order.
+inline std::set<std::string> folderNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 // Width and height from a PNG's IHDR chunk; 0 x 0 when there is none.

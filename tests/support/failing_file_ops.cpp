@@ -1,4 +1,4 @@
-#include "platform/failing_file_ops.h"
+#include "tests/support/failing_file_ops.h"
 
 #include <algorithm>
 
