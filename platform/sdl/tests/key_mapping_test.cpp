@@ -57,6 +57,17 @@ const Case kCases[] = {
     {"e acute", {textInput("\xC3\xA9")}, {keyChar(130)}},
     {"sharp s", {textInput("\xC3\x9F")}, {keyChar(225)}},
     {"no code page form", {textInput("\xE2\x82\xAC")}, {}},
+    {"overlong letter", {textInput("\xC1\x81")}, {}},
+    {"overlong e acute", {textInput("\xE0\x83\xA9")}, {}},
+    {"surrogate", {textInput("\xED\xA0\x80")}, {}},
+    {"broken sequence, then a letter",
+     {textInput("\xC3"
+                "a")},
+     {keyChar('a')}},
+    {"overlong between kept",
+     {textInput("x\xC1\x81"
+                "y")},
+     {keyChar('x'), keyChar('y')}},
     {"dropped between kept",
      {textInput("x\xE2\x82\xAC"
                 "y")},
