@@ -109,7 +109,7 @@ int runOn(Platform& platform, const fs::path& folder) {
 int runWindow(const fs::path& folder) {
     SdlPlatform platform;
     const std::vector<std::uint8_t> icon = art::drawIcon(kWindowIconSize);
-    platform.setIcon(kWindowIconSize, kWindowIconSize, icon.data());
+    platform.display().setIcon(kWindowIconSize, kWindowIconSize, icon.data());
     return runOn(platform, folder);
 }
 

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/key_meaning.h"
+#include "platform/utf8.h"
 
 namespace qd {
 
@@ -144,46 +146,13 @@ KeyPress pressOf(const SDL_Keysym& key) {
     return press;
 }
 
-// Decodes UTF-8, skipping malformed bytes.
-std::vector<char32_t> decodeUtf8(const char* text) {
+// The characters of the text, without the bytes that make none.
+std::vector<char32_t> decodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    const unsigned char* end = p + std::strlen(text);
-    while (p < end) {
-        const unsigned char lead = *p;
-        int length = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            ++p;
-            continue;
-        }
-        if (end - p < length) break;
-        bool valid = true;
-        for (int i = 1; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (p[i] & 0x3F);
-        }
-        if (!valid) {
-            ++p;
-            continue;
-        }
-        out.push_back(code);
-        p += length;
+    while (!text.empty()) {
+        const Utf8Char decoded = decodeUtf8Front(text);
+        text.remove_prefix(decoded.length);
+        if (decoded.valid) out.push_back(decoded.codePoint);
     }
     return out;
 }

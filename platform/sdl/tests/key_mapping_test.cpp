@@ -6,39 +6,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/sdl/tests/sdl_test_support.h"
 
 namespace qd {
 namespace {
-
-SDL_Event down(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event up(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE) {
-    SDL_Event e = down(sym, scan, mod);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    return e;
-}
-
-SDL_Event text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-    return e;
-}
 
 struct Case {
     const char* name;
@@ -72,116 +48,151 @@ constexpr Uint16 kAlt = KMOD_LALT;
 const Case kCases[] = {
     // Typed characters come from the text.
     {"letter",
-     {down(SDLK_a, SDL_SCANCODE_A), text("a"), up(SDLK_a, SDL_SCANCODE_A)},
+     {keyDown(SDLK_a, SDL_SCANCODE_A), textInput("a"), keyUp(SDLK_a, SDL_SCANCODE_A)},
      {keyChar('a')}},
-    {"shifted letter", {down(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), text("A")}, {keyChar('A')}},
-    {"space", {down(SDLK_SPACE, SDL_SCANCODE_SPACE), text(" ")}, {keyChar(' ')}},
-    {"e acute", {text("\xC3\xA9")}, {keyChar(130)}},
-    {"sharp s", {text("\xC3\x9F")}, {keyChar(225)}},
-    {"no code page form", {text("\xE2\x82\xAC")}, {}},
+    {"shifted letter",
+     {keyDown(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT), textInput("A")},
+     {keyChar('A')}},
+    {"space", {keyDown(SDLK_SPACE, SDL_SCANCODE_SPACE), textInput(" ")}, {keyChar(' ')}},
+    {"e acute", {textInput("\xC3\xA9")}, {keyChar(130)}},
+    {"sharp s", {textInput("\xC3\x9F")}, {keyChar(225)}},
+    {"no code page form", {textInput("\xE2\x82\xAC")}, {}},
+    {"overlong letter", {textInput("\xC1\x81")}, {}},
+    {"overlong e acute", {textInput("\xE0\x83\xA9")}, {}},
+    {"surrogate", {textInput("\xED\xA0\x80")}, {}},
+    {"broken sequence, then a letter",
+     {textInput("\xC3"
+                "a")},
+     {keyChar('a')}},
+    {"overlong between kept",
+     {textInput("x\xC1\x81"
+                "y")},
+     {keyChar('x'), keyChar('y')}},
     {"dropped between kept",
-     {text("x\xE2\x82\xAC"
-           "y")},
+     {textInput("x\xE2\x82\xAC"
+                "y")},
      {keyChar('x'), keyChar('y')}},
 
     // Control keys.
-    {"enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {keyChar(13)}},
-    {"keypad enter", {down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kNum)}, {keyChar(13)}},
-    {"escape", {down(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, {keyChar(27)}},
-    {"backspace", {down(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, {keyChar(8)}},
-    {"tab", {down(SDLK_TAB, SDL_SCANCODE_TAB)}, {keyChar(9)}},
+    {"enter", {keyDown(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {keyChar(13)}},
+    {"keypad enter", {keyDown(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kNum)}, {keyChar(13)}},
+    {"escape", {keyDown(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)}, {keyChar(27)}},
+    {"backspace", {keyDown(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE)}, {keyChar(8)}},
+    {"tab", {keyDown(SDLK_TAB, SDL_SCANCODE_TAB)}, {keyChar(9)}},
 
     // Ctrl with letters, and the text of that press held back.
-    {"ctrl a", {down(SDLK_a, SDL_SCANCODE_A, kCtrl), text("a")}, {keyChar(1)}},
-    {"ctrl h", {down(SDLK_h, SDL_SCANCODE_H, kCtrl), text("h")}, {keyChar(8)}},
-    {"ctrl m", {down(SDLK_m, SDL_SCANCODE_M, KMOD_RCTRL)}, {keyChar(13)}},
-    {"ctrl z", {down(SDLK_z, SDL_SCANCODE_Z, kCtrl | KMOD_LSHIFT), text("Z")}, {keyChar(26)}},
+    {"ctrl a", {keyDown(SDLK_a, SDL_SCANCODE_A, kCtrl), textInput("a")}, {keyChar(1)}},
+    {"ctrl h", {keyDown(SDLK_h, SDL_SCANCODE_H, kCtrl), textInput("h")}, {keyChar(8)}},
+    {"ctrl m", {keyDown(SDLK_m, SDL_SCANCODE_M, KMOD_RCTRL)}, {keyChar(13)}},
+    {"ctrl z",
+     {keyDown(SDLK_z, SDL_SCANCODE_Z, kCtrl | KMOD_LSHIFT), textInput("Z")},
+     {keyChar(26)}},
     {"ctrl bracket",
-     {down(SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, kCtrl), text("[")},
+     {keyDown(SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, kCtrl), textInput("[")},
      {keyChar(27)}},
-    {"ctrl digit types nothing", {down(SDLK_1, SDL_SCANCODE_1, kCtrl), text("1")}, {}},
+    {"ctrl digit types nothing", {keyDown(SDLK_1, SDL_SCANCODE_1, kCtrl), textInput("1")}, {}},
     {"hold-back ends with the press",
-     {down(SDLK_a, SDL_SCANCODE_A, kCtrl), down(SDLK_b, SDL_SCANCODE_B), text("b")},
+     {keyDown(SDLK_a, SDL_SCANCODE_A, kCtrl), keyDown(SDLK_b, SDL_SCANCODE_B), textInput("b")},
      {keyChar(1), keyChar('b')}},
     {"ctrl letter of another script",
-     {down(0x0444, SDL_SCANCODE_A, kCtrl), text("\xD1\x84")},
+     {keyDown(0x0444, SDL_SCANCODE_A, kCtrl), textInput("\xD1\x84")},
      {keyChar(1)}},
 
     // Extended keys.
-    {"up", {down(SDLK_UP, SDL_SCANCODE_UP)}, {keyExtended(72)}},
-    {"down", {down(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {keyExtended(80)}},
-    {"left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {keyExtended(75)}},
-    {"right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {keyExtended(77)}},
-    {"home", {down(SDLK_HOME, SDL_SCANCODE_HOME)}, {keyExtended(71)}},
-    {"end", {down(SDLK_END, SDL_SCANCODE_END)}, {keyExtended(79)}},
-    {"page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)}, {keyExtended(73)}},
-    {"page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}, {keyExtended(81)}},
-    {"insert", {down(SDLK_INSERT, SDL_SCANCODE_INSERT)}, {keyExtended(82)}},
-    {"delete", {down(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {keyExtended(83)}},
-    {"ctrl left", {down(SDLK_LEFT, SDL_SCANCODE_LEFT, kCtrl)}, {keyExtended(115)}},
-    {"ctrl right", {down(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_RCTRL)}, {keyExtended(116)}},
-    {"ctrl home", {down(SDLK_HOME, SDL_SCANCODE_HOME, kCtrl)}, {keyExtended(119)}},
-    {"ctrl end", {down(SDLK_END, SDL_SCANCODE_END, kCtrl)}, {keyExtended(117)}},
-    {"ctrl page up", {down(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, kCtrl)}, {keyExtended(132)}},
-    {"ctrl page down", {down(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, kCtrl)}, {keyExtended(118)}},
-    {"f1", {down(SDLK_F1, SDL_SCANCODE_F1)}, {keyExtended(59)}},
-    {"f2", {down(SDLK_F2, SDL_SCANCODE_F2)}, {keyExtended(60)}},
-    {"f10", {down(SDLK_F10, SDL_SCANCODE_F10)}, {keyExtended(68)}},
-    {"shift f1 is still f1", {down(SDLK_F1, SDL_SCANCODE_F1, KMOD_LSHIFT)}, {keyExtended(59)}},
+    {"up", {keyDown(SDLK_UP, SDL_SCANCODE_UP)}, {keyExtended(72)}},
+    {"down", {keyDown(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {keyExtended(80)}},
+    {"left", {keyDown(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {keyExtended(75)}},
+    {"right", {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {keyExtended(77)}},
+    {"home", {keyDown(SDLK_HOME, SDL_SCANCODE_HOME)}, {keyExtended(71)}},
+    {"end", {keyDown(SDLK_END, SDL_SCANCODE_END)}, {keyExtended(79)}},
+    {"page up", {keyDown(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)}, {keyExtended(73)}},
+    {"page down", {keyDown(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}, {keyExtended(81)}},
+    {"insert", {keyDown(SDLK_INSERT, SDL_SCANCODE_INSERT)}, {keyExtended(82)}},
+    {"delete", {keyDown(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {keyExtended(83)}},
+    {"ctrl left", {keyDown(SDLK_LEFT, SDL_SCANCODE_LEFT, kCtrl)}, {keyExtended(115)}},
+    {"ctrl right", {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_RCTRL)}, {keyExtended(116)}},
+    {"ctrl home", {keyDown(SDLK_HOME, SDL_SCANCODE_HOME, kCtrl)}, {keyExtended(119)}},
+    {"ctrl end", {keyDown(SDLK_END, SDL_SCANCODE_END, kCtrl)}, {keyExtended(117)}},
+    {"ctrl page up", {keyDown(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, kCtrl)}, {keyExtended(132)}},
+    {"ctrl page down", {keyDown(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, kCtrl)}, {keyExtended(118)}},
+    {"f1", {keyDown(SDLK_F1, SDL_SCANCODE_F1)}, {keyExtended(59)}},
+    {"f2", {keyDown(SDLK_F2, SDL_SCANCODE_F2)}, {keyExtended(60)}},
+    {"f10", {keyDown(SDLK_F10, SDL_SCANCODE_F10)}, {keyExtended(68)}},
+    {"shift f1 is still f1", {keyDown(SDLK_F1, SDL_SCANCODE_F1, KMOD_LSHIFT)}, {keyExtended(59)}},
 
     // Alt with letters.
-    {"alt q", {down(SDLK_q, SDL_SCANCODE_Q, kAlt), text("q")}, {keyExtended(16)}},
-    {"alt a", {down(SDLK_a, SDL_SCANCODE_A, kAlt)}, {keyExtended(30)}},
-    {"alt m", {down(SDLK_m, SDL_SCANCODE_M, kAlt | KMOD_LSHIFT), text("M")}, {keyExtended(50)}},
-    {"alt z", {down(SDLK_z, SDL_SCANCODE_Z, kAlt)}, {keyExtended(44)}},
-    {"alt digit types nothing", {down(SDLK_1, SDL_SCANCODE_1, kAlt), text("1")}, {}},
-    {"right alt letter", {down(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), text("s")}, {keyExtended(31)}},
-    {"right alt letter, no text",
-     {down(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), up(SDLK_s, SDL_SCANCODE_S, KMOD_RALT)},
+    {"alt q", {keyDown(SDLK_q, SDL_SCANCODE_Q, kAlt), textInput("q")}, {keyExtended(16)}},
+    {"alt a", {keyDown(SDLK_a, SDL_SCANCODE_A, kAlt)}, {keyExtended(30)}},
+    {"alt m",
+     {keyDown(SDLK_m, SDL_SCANCODE_M, kAlt | KMOD_LSHIFT), textInput("M")},
+     {keyExtended(50)}},
+    {"alt z", {keyDown(SDLK_z, SDL_SCANCODE_Z, kAlt)}, {keyExtended(44)}},
+    {"alt digit types nothing", {keyDown(SDLK_1, SDL_SCANCODE_1, kAlt), textInput("1")}, {}},
+    {"right alt letter",
+     {keyDown(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), textInput("s")},
      {keyExtended(31)}},
-    {"right alt as altgr", {down(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), text("@")}, {keyChar('@')}},
+    {"right alt letter, no text",
+     {keyDown(SDLK_s, SDL_SCANCODE_S, KMOD_RALT), keyUp(SDLK_s, SDL_SCANCODE_S, KMOD_RALT)},
+     {keyExtended(31)}},
+    {"right alt as altgr",
+     {keyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_RALT), textInput("@")},
+     {keyChar('@')}},
     {"right alt digit as altgr",
-     {down(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), text("{")},
+     {keyDown(SDLK_7, SDL_SCANCODE_7, KMOD_RALT), textInput("{")},
      {keyChar('{')}},
-    {"alt enter", {down(SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt)}, {}, true},
-    {"alt keypad enter", {down(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT | kNum)}, {}, true},
+    {"alt enter", {keyDown(SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt)}, {}, true},
+    {"alt keypad enter",
+     {keyDown(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_RALT | kNum)},
+     {},
+     true},
 
     // The keypad with NumLock on: digits, exactly once.
-    {"num 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum), text("8")}, {keyChar('8')}},
-    {"num 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0, kNum), text("0")}, {keyChar('0')}},
-    {"num 5", {down(SDLK_KP_5, SDL_SCANCODE_KP_5, kNum), text("5")}, {keyChar('5')}},
-    {"num point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, kNum), text(".")}, {keyChar('.')}},
-    {"num plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, kNum), text("+")}, {keyChar('+')}},
-    {"num minus", {down(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, kNum), text("-")}, {keyChar('-')}},
+    {"num 8", {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum), textInput("8")}, {keyChar('8')}},
+    {"num 0", {keyDown(SDLK_KP_0, SDL_SCANCODE_KP_0, kNum), textInput("0")}, {keyChar('0')}},
+    {"num 5", {keyDown(SDLK_KP_5, SDL_SCANCODE_KP_5, kNum), textInput("5")}, {keyChar('5')}},
+    {"num point",
+     {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD, kNum), textInput(".")},
+     {keyChar('.')}},
+    {"num plus",
+     {keyDown(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, kNum), textInput("+")},
+     {keyChar('+')}},
+    {"num minus",
+     {keyDown(SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, kNum), textInput("-")},
+     {keyChar('-')}},
     {"shift turns numlock round",
-     {down(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum | KMOD_LSHIFT)},
+     {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8, kNum | KMOD_LSHIFT)},
      {keyExtended(72)}},
 
     // The keypad with NumLock off: cursor keys, no digits.
-    {"pad 8", {down(SDLK_KP_8, SDL_SCANCODE_KP_8), text("8")}, {keyExtended(72)}},
-    {"pad 2", {down(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {keyExtended(80)}},
-    {"pad 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {keyExtended(75)}},
-    {"pad 6", {down(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {keyExtended(77)}},
-    {"pad 7", {down(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {keyExtended(71)}},
-    {"pad 1", {down(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {keyExtended(79)}},
-    {"pad 9", {down(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {keyExtended(73)}},
-    {"pad 3", {down(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {keyExtended(81)}},
-    {"pad 0", {down(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {keyExtended(82)}},
-    {"pad point", {down(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), text(".")}, {keyExtended(83)}},
-    {"pad 5", {down(SDLK_KP_5, SDL_SCANCODE_KP_5), text("5")}, {}},
-    {"pad ctrl 4", {down(SDLK_KP_4, SDL_SCANCODE_KP_4, kCtrl)}, {keyExtended(115)}},
-    {"pad plus", {down(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), text("+")}, {keyChar('+')}},
-    {"pad key known by its code only", {down(SDLK_KP_6, SDL_SCANCODE_UNKNOWN)}, {keyExtended(77)}},
+    {"pad 8", {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8), textInput("8")}, {keyExtended(72)}},
+    {"pad 2", {keyDown(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {keyExtended(80)}},
+    {"pad 4", {keyDown(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {keyExtended(75)}},
+    {"pad 6", {keyDown(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {keyExtended(77)}},
+    {"pad 7", {keyDown(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {keyExtended(71)}},
+    {"pad 1", {keyDown(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {keyExtended(79)}},
+    {"pad 9", {keyDown(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {keyExtended(73)}},
+    {"pad 3", {keyDown(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {keyExtended(81)}},
+    {"pad 0", {keyDown(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {keyExtended(82)}},
+    {"pad point",
+     {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD), textInput(".")},
+     {keyExtended(83)}},
+    {"pad 5", {keyDown(SDLK_KP_5, SDL_SCANCODE_KP_5), textInput("5")}, {}},
+    {"pad ctrl 4", {keyDown(SDLK_KP_4, SDL_SCANCODE_KP_4, kCtrl)}, {keyExtended(115)}},
+    {"pad plus", {keyDown(SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS), textInput("+")}, {keyChar('+')}},
+    {"pad key known by its code only",
+     {keyDown(SDLK_KP_6, SDL_SCANCODE_UNKNOWN)},
+     {keyExtended(77)}},
 
     // Nothing.
     {"modifiers alone",
-     {down(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), down(SDLK_LCTRL, SDL_SCANCODE_LCTRL, kCtrl),
-      down(SDLK_LALT, SDL_SCANCODE_LALT, kAlt), down(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR)},
+     {keyDown(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), keyDown(SDLK_LCTRL, SDL_SCANCODE_LCTRL, kCtrl),
+      keyDown(SDLK_LALT, SDL_SCANCODE_LALT, kAlt),
+      keyDown(SDLK_NUMLOCKCLEAR, SDL_SCANCODE_NUMLOCKCLEAR)},
      {}},
-    {"releases", {up(SDLK_UP, SDL_SCANCODE_UP), up(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {}},
+    {"releases", {keyUp(SDLK_UP, SDL_SCANCODE_UP), keyUp(SDLK_RETURN, SDL_SCANCODE_RETURN)}, {}},
     {"unknown keys",
-     {down(SDLK_F11, SDL_SCANCODE_F11), down(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN),
-      down(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN)},
+     {keyDown(SDLK_F11, SDL_SCANCODE_F11), keyDown(SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN),
+      keyDown(SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN)},
      {}},
 };
 
@@ -214,7 +225,7 @@ TEST(KeyMapping, EveryLetterWithAltHasItsOwnScanCode) {
     std::vector<int> seen;
     for (int i = 0; i < 26; ++i) {
         const auto out = mapping.translate(
-            down(SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), kAlt));
+            keyDown(SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), kAlt));
         ASSERT_EQ(out.keys.size(), 1u) << char('a' + i);
         ASSERT_EQ(out.keys[0].size(), 2u);
         EXPECT_EQ(out.keys[0][0], '\0');
@@ -232,7 +243,7 @@ TEST(KeyMapping, EveryLetterWithCtrlIsItsControlCode) {
     KeyMapping mapping;
     for (int i = 0; i < 26; ++i) {
         const auto out = mapping.translate(
-            down(SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), KMOD_RCTRL));
+            keyDown(SDLK_a + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), KMOD_RCTRL));
         EXPECT_EQ(show(out.keys), show({keyChar(i + 1)})) << char('a' + i);
     }
 }

@@ -1,5 +1,5 @@
 // The window platform on SDL's dummy video driver: a real window, renderer and event queue, kept
-// in memory, so the picture can be read back and events pushed in.
+// in memory, so the picture can be read back and events pushed in; time is a test clock's.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/key_codes.h"
 #include "platform/sdl/frame_layout.h"
+#include "platform/sdl/tests/sdl_test_support.h"
 
 namespace qd {
 namespace {
@@ -51,20 +51,7 @@ public:
 };
 
 void pushKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-void pushText(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    push(keyDown(sym, scan, mod));
 }
 
 constexpr KeyRequest kPoll{};
@@ -76,13 +63,13 @@ protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        ASSERT_TRUE(platform.graphicsAvailable()) << SDL_GetError();
-        platform.attach(frame);
+        ASSERT_TRUE(platform.display().graphicsAvailable()) << SDL_GetError();
+        platform.display().attach(frame);
     }
 
     // The colour shown at a point of the window, as 0xRRGGBB.
     std::uint32_t shown(int x, int y) {
-        SDL_Surface* surface = SDL_GetWindowSurface(platform.window());
+        SDL_Surface* surface = SDL_GetWindowSurface(window());
         EXPECT_NE(surface, nullptr) << SDL_GetError();
         if (surface == nullptr) return 0xDEADBEEF;
         EXPECT_EQ(surface->format->BytesPerPixel, 4);
@@ -96,34 +83,39 @@ protected:
 
     static std::uint32_t rgb(int colour) { return kEgaPalette[colour] & 0xFFFFFF; }
 
-    // Waiting polls until a frame that is due has had its display refresh; a handful is plenty.
+    // Waiting polls once a frame that is due has had its display refresh; a handful is plenty.
     void settle() {
-        SDL_Delay(40);
-        for (int i = 0; i < 5; ++i) platform.collect(kWaitingPoll, sink);
+        clock.advanceMs(40);
+        for (int i = 0; i < 5; ++i) keys().collect(kWaitingPoll, sink);
     }
 
-    SdlPlatform platform;
+    SdlKeys& keys() { return platform.keys(); }
+    SdlSound& sound() { return platform.tones(); }
+    SDL_Window* window() { return platform.display().window(); }
+
+    TestClock clock;
+    SdlPlatform platform{clock};
     TestFrame frame;
     TestSink sink;
 };
 
 TEST_F(SdlPlatformTest, OpensOneResizableWindowOfTheDefaultSize) {
-    SDL_Window* window = platform.window();
+    SDL_Window* window = this->window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Quilla-Dotwork");
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(w, SdlPlatform::kDefaultWindowWidth);
-    EXPECT_EQ(h, SdlPlatform::kDefaultWindowHeight);
+    EXPECT_EQ(w, SdlDisplay::kDefaultWindowWidth);
+    EXPECT_EQ(h, SdlDisplay::kDefaultWindowHeight);
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
     // Asking again keeps the same window.
-    EXPECT_TRUE(platform.graphicsAvailable());
-    EXPECT_EQ(platform.window(), window);
+    EXPECT_TRUE(platform.display().graphicsAvailable());
+    EXPECT_EQ(this->window(), window);
 }
 
 TEST_F(SdlPlatformTest, ShowsTheFrameInThePaletteFillingTheWindowAtFourByThree) {
     frame.bars(0);
-    platform.collect(kWaitingPoll, sink);
+    keys().collect(kWaitingPoll, sink);
     // 960 x 720 is 4:3: 1.5 window pixels per frame column, 3.6 per frame row.
     for (int colour = 0; colour < 16; ++colour) {
         const int x = (colour * 40 + 20) * 3 / 2;
@@ -139,7 +131,7 @@ TEST_F(SdlPlatformTest, LetterboxesInBlackWhateverTheWindowShape) {
         int w, h;
     };
     for (const Size size : {Size{1280, 720}, Size{800, 1000}, Size{500, 375}}) {
-        SDL_SetWindowSize(platform.window(), size.w, size.h);
+        SDL_SetWindowSize(window(), size.w, size.h);
         settle();
         const PictureRect r = letterbox(size.w, size.h);
         ASSERT_TRUE(r.x > 2 || r.y > 2 || (size.w * 3 == size.h * 4)) << size.w << "x" << size.h;
@@ -162,7 +154,7 @@ TEST_F(SdlPlatformTest, LetterboxesInBlackWhateverTheWindowShape) {
 
 TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAtOnceWhenWaitingAndNowAndThenWhenBusy) {
     frame.bars(0);
-    platform.collect(kWaitingPoll, sink);
+    keys().collect(kWaitingPoll, sink);
     ASSERT_EQ(shown(30, 360), rgb(0));
 
     // Pixels changed but the version did not: nothing new to show.
@@ -173,30 +165,35 @@ TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAtOnceWhenWaitingAndNowAndThenWhe
     // A new version while the program is busy (polls that are not waits) stays unseen while the
     // work is short...
     frame.version++;
-    Uint64 start = SDL_GetTicks64();
-    platform.collect(kPoll, sink);
-    if (SDL_GetTicks64() - start < 10) {
-        EXPECT_EQ(shown(30, 360), rgb(0));
-    }
+    clock.waits.clear();
+    keys().collect(kPoll, sink);
+    clock.advanceMs(15);
+    keys().collect(kPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(0));
 
     // ...and is shown once the program has been busy for 16 ms, so that long work shows its
     // progress...
-    SDL_Delay(40);
-    platform.collect(kPoll, sink);
+    clock.advanceMs(1);
+    keys().collect(kPoll, sink);
     EXPECT_EQ(shown(30, 360), rgb(4));
 
-    // ...but no sooner than that.
+    // ...but no sooner than 16 ms after that.
     frame.bars(9);
     frame.version++;
-    start = SDL_GetTicks64();
-    platform.collect(kPoll, sink);
-    if (SDL_GetTicks64() - start < 10) {
-        EXPECT_EQ(shown(30, 360), rgb(4));
-    }
+    clock.advanceMs(15);
+    keys().collect(kPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(4));
+    clock.advanceMs(1);
+    keys().collect(kPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(9));
+    EXPECT_TRUE(clock.waits.empty());
+
+    frame.bars(2);
+    frame.version++;
 
     // A wait shows it.
     settle();
-    EXPECT_EQ(shown(30, 360), rgb(9));
+    EXPECT_EQ(shown(30, 360), rgb(2));
 }
 
 TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
@@ -227,84 +224,100 @@ TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
 TEST_F(SdlPlatformTest, HandsOverKeysAndTextAsKeyStrings) {
     pushKey(SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE);
     pushKey(SDLK_e, SDL_SCANCODE_E, KMOD_NONE);
-    pushText("\xC3\xA9");
+    push(textInput("\xC3\xA9"));
     pushKey(SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE);
-    platform.collect(kPoll, sink);
+    keys().collect(kPoll, sink);
     const std::vector<KeyString> expected = {keyExtended(72), keyChar(130), keyExtended(59)};
     EXPECT_EQ(sink.keys, expected);
 }
 
-TEST_F(SdlPlatformTest, AKeyTypedWhileTheProgramIsBusyArrivesWithinAMillisecondOrTwo) {
-    // Busy polls look at the window system at most once a millisecond; a key still comes at once.
-    platform.collect(kPoll, sink);
+TEST_F(SdlPlatformTest, AKeyTypedWhileTheProgramIsBusyArrivesAtOnce) {
+    // Busy polls look at the window system at most once a millisecond; a key on SDL's queue
+    // still comes with the next poll.
+    keys().collect(kPoll, sink);
     pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
-    const Uint64 start = SDL_GetTicks64();
-    while (sink.keys.empty() && SDL_GetTicks64() - start < 1000) platform.collect(kPoll, sink);
+    keys().collect(kPoll, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 27)});
 }
 
 TEST_F(SdlPlatformTest, AnIdlePollSleepsUntilAnEventComes) {
     settle();
-    // Nothing happens: the poll sleeps a good while rather than a moment.
-    Uint64 start = SDL_GetTicks64();
-    platform.collect(kWaitingPoll, sink);
-    EXPECT_GE(SDL_GetTicks64() - start, 50u);
+    // Nothing happens: the poll waits for events a good while rather than a moment.
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    ASSERT_EQ(clock.waits.size(), 1u);
+    EXPECT_GE(clock.waits[0], 50);
     EXPECT_TRUE(sink.keys.empty());
 
-    // A key ends the sleep.
-    std::thread typist([] {
-        SDL_Delay(20);
-        pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
-    });
-    start = SDL_GetTicks64();
-    while (sink.keys.empty() && SDL_GetTicks64() - start < 2000)
-        platform.collect(kWaitingPoll, sink);
-    typist.join();
+    // A key ends the wait.
+    pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 1)});
+}
+
+TEST_F(SdlPlatformTest, AFrameWaitingForItsSlotShortensTheWait) {
+    frame.bars(3);
+    // A waiting poll that finds a key shows the frame and does not wait.
+    pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+    keys().collect(kWaitingPoll, sink);
+    ASSERT_EQ(shown(30, 360), rgb(3));
+    ASSERT_TRUE(clock.waits.empty());
+    // Drawn again 5 ms after the last present: the wait ends when the next present is allowed.
+    frame.bars(6);
+    frame.version++;
+    clock.advanceMs(5);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    ASSERT_EQ(clock.waits.size(), 1u);
+    EXPECT_GT(clock.waits[0], 0);
+    EXPECT_LE(clock.waits[0], 16 - 5);
+    EXPECT_EQ(shown(30, 360), rgb(6));
 }
 
 TEST_F(SdlPlatformTest, AKeyCheckBetweenNotesDoesNotHoldTheMusicUp) {
     settle();
-    const Uint64 start = SDL_GetTicks64();
-    platform.collect(KeyRequest{true, false, true}, sink);
-    EXPECT_LT(SDL_GetTicks64() - start, 50u);
+    clock.waits.clear();
+    keys().collect(KeyRequest{true, false, true}, sink);
+    EXPECT_TRUE(clock.waits.empty());
 }
 
 TEST_F(SdlPlatformTest, TheSoundDeviceClosesWhenSilentAndOpensForTheNextTone) {
-    platform.queue(Tone{440, 0.05, 0.0});
+    sound().queue(Tone{440, 0.05, 0.0});
     ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << SDL_GetError();
-    platform.waitUntilPlayed();
+    sound().waitUntilPlayed();
     // Silent for more than a second: the next wait for a key closes the device.
-    SDL_Delay(1100);
-    platform.collect(kWaitingPoll, sink);
+    clock.advanceMs(1100);
+    keys().collect(kWaitingPoll, sink);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    platform.queue(Tone{440, 0.05, 0.0});
+    sound().queue(Tone{440, 0.05, 0.0});
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    platform.waitUntilPlayed();
+    EXPECT_TRUE(sound().soundDevice());
+    sound().waitUntilPlayed();
 }
 
 TEST_F(SdlPlatformTest, BlockingCollectReturnsOnceAKeyHasCome) {
     pushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
-    platform.collect(kBlocking, sink);
+    keys().collect(kBlocking, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(27)});
 }
 
 TEST_F(SdlPlatformTest, BlockingCollectDoesNotWaitWhenTheBufferHoldsKeys) {
     sink.keys.push_back("x");
-    platform.collect(kBlocking, sink);
+    keys().collect(kBlocking, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{"x"});
 }
 
 TEST_F(SdlPlatformTest, AltEnterSwitchesFullScreenAndIsNotAKey) {
-    SDL_Window* window = platform.window();
+    SDL_Window* window = this->window();
     const Uint32 before = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT);
-    platform.collect(kPoll, sink);
+    keys().collect(kPoll, sink);
     EXPECT_TRUE(sink.keys.empty());
     const Uint32 after = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     EXPECT_NE(before, after);
     pushKey(SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_RALT);
-    platform.collect(kPoll, sink);
+    keys().collect(kPoll, sink);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, before);
     EXPECT_TRUE(sink.keys.empty());
 }
@@ -315,39 +328,39 @@ TEST_F(SdlPlatformTest, ClosingTheWindowIsARequestThatWaitsToBeTaken) {
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     // The program goes on: the key comes, the request is no keystroke and waits to be asked for.
-    EXPECT_NO_THROW(platform.collect(kPoll, sink));
+    EXPECT_NO_THROW(keys().collect(kPoll, sink));
     EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(1)});
-    EXPECT_TRUE(platform.takeCloseRequest());
-    EXPECT_FALSE(platform.takeCloseRequest());
+    EXPECT_TRUE(keys().takeCloseRequest());
+    EXPECT_FALSE(keys().takeCloseRequest());
     // Two clicks before the program asks are one request.
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    platform.collect(kPoll, sink);
-    EXPECT_TRUE(platform.takeCloseRequest());
-    EXPECT_FALSE(platform.takeCloseRequest());
+    keys().collect(kPoll, sink);
+    EXPECT_TRUE(keys().takeCloseRequest());
+    EXPECT_FALSE(keys().takeCloseRequest());
 }
 
 TEST_F(SdlPlatformTest, KeysTypedDuringMusicComeWithTheNextCollect) {
-    platform.queue(Tone{440, 0.05, 0.0});
+    sound().queue(Tone{440, 0.05, 0.0});
     pushKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     // A close request does not cut the music short; the program asks for it later.
-    EXPECT_NO_THROW(platform.waitUntilPlayed());
+    EXPECT_NO_THROW(sound().waitUntilPlayed());
     // The key press went into the platform's own queue, not back onto SDL's.
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
-    platform.collect(kPoll, sink);
+    keys().collect(kPoll, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{keyChar(1)});
-    EXPECT_TRUE(platform.takeCloseRequest());
+    EXPECT_TRUE(keys().takeCloseRequest());
 }
 
 TEST_F(SdlPlatformTest, TermIntAndHangUpSignalsAreCloseRequests) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         ASSERT_EQ(std::raise(signal), 0);
-        platform.collect(kPoll, sink);
-        EXPECT_TRUE(platform.takeCloseRequest()) << signal;
-        EXPECT_FALSE(platform.takeCloseRequest()) << signal;
+        keys().collect(kPoll, sink);
+        EXPECT_TRUE(keys().takeCloseRequest()) << signal;
+        EXPECT_FALSE(keys().takeCloseRequest()) << signal;
     }
     EXPECT_TRUE(sink.keys.empty());
 }
@@ -366,10 +379,11 @@ TEST(SdlPlatformSignals, TheHandlersBeforeThePlatformComeBackAfterIt) {
     ASSERT_EQ(sigaction(SIGHUP, &own, &before), 0);
     testHandlerCalls = 0;
     {
-        SdlPlatform platform;
+        TestClock clock;
+        SdlPlatform platform(clock);
         ASSERT_EQ(std::raise(SIGHUP), 0);
         EXPECT_EQ(testHandlerCalls, 0);
-        EXPECT_TRUE(platform.takeCloseRequest());
+        EXPECT_TRUE(platform.keys().takeCloseRequest());
     }
     ASSERT_EQ(std::raise(SIGHUP), 0);
     EXPECT_EQ(testHandlerCalls, 1);
@@ -377,28 +391,31 @@ TEST(SdlPlatformSignals, TheHandlersBeforeThePlatformComeBackAfterIt) {
 }
 
 TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {
-    SdlPlatform platform;
+    TestClock clock;
+    SdlPlatform platform(clock);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no such driver");
-    EXPECT_FALSE(platform.graphicsAvailable());
-    EXPECT_EQ(platform.window(), nullptr);
+    EXPECT_FALSE(platform.display().graphicsAvailable());
+    EXPECT_EQ(platform.display().window(), nullptr);
     // Polling, and waiting for music that was never queued, neither fail nor hang.
     TestSink sink;
-    platform.collect(kPoll, sink);
-    platform.collect(kWaitingPoll, sink);
-    platform.waitUntilPlayed();
+    platform.keys().collect(kPoll, sink);
+    platform.keys().collect(kWaitingPoll, sink);
+    platform.tones().waitUntilPlayed();
     EXPECT_TRUE(sink.keys.empty());
 }
 
 TEST(SdlPlatformTitle, TheTitleGoesToTheWindowWhenItOpensAndWheneverItChanges) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SdlPlatform platform;
-    platform.setTitle("Quilla-Dotwork - EYES *");
+    TestClock clock;
+    SdlPlatform platform(clock);
+    SdlDisplay& display = platform.display();
+    display.setTitle("Quilla-Dotwork - EYES *");
     const std::vector<std::uint8_t> icon(16 * 16 * 4, 0xC0);
-    platform.setIcon(16, 16, icon.data());
-    ASSERT_TRUE(platform.graphicsAvailable()) << SDL_GetError();
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES *");
-    platform.setTitle("Quilla-Dotwork - EYES");
-    EXPECT_EQ(std::string(SDL_GetWindowTitle(platform.window())), "Quilla-Dotwork - EYES");
+    display.setIcon(16, 16, icon.data());
+    ASSERT_TRUE(display.graphicsAvailable()) << SDL_GetError();
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(display.window())), "Quilla-Dotwork - EYES *");
+    display.setTitle("Quilla-Dotwork - EYES");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(display.window())), "Quilla-Dotwork - EYES");
 }
 
 // Standard error, caught in a file while this lives.
@@ -437,25 +454,26 @@ TEST(SdlPlatformWithoutSound, SaysSoInOneLineAndKeepsTheLibrariesQuiet) {
         SCOPED_TRACE(driver);
         SDL_SetHint(SDL_HINT_AUDIODRIVER, driver);
         std::ostringstream messages;
-        SdlPlatform platform(messages);
+        TestClock clock;
+        SdlPlatform platform(clock, messages);
         CaughtStandardError caught;
-        platform.queue(Tone{440, 0.01, 0.0});
-        platform.queue(Tone{440, 0.01, 0.0});
-        platform.waitUntilPlayed();
+        platform.tones().queue(Tone{440, 0.01, 0.0});
+        platform.tones().queue(Tone{440, 0.01, 0.0});
+        platform.tones().waitUntilPlayed();
         const std::string noise = caught.text();
-        if (platform.soundDevice()) GTEST_SKIP() << "this machine has a sound device";
+        if (platform.tones().soundDevice()) GTEST_SKIP() << "this machine has a sound device";
         EXPECT_EQ(messages.str(), "no sound device: playing without sound\n");
         EXPECT_EQ(noise, "");
-        EXPECT_GE(platform.nowSeconds(), 0.02);
+        EXPECT_GE(clock.nowSeconds(), 0.02);
     }
 }
 
-TEST(SdlPlatformClock, NeverRunsBackwards) {
-    SdlPlatform platform;
-    double previous = platform.nowSeconds();
+TEST(SdlClock, NeverRunsBackwards) {
+    SdlClock clock;
+    double previous = clock.nowSeconds();
     EXPECT_GE(previous, 0.0);
     for (int i = 0; i < 1000; ++i) {
-        const double now = platform.nowSeconds();
+        const double now = clock.nowSeconds();
         ASSERT_GE(now, previous);
         previous = now;
     }

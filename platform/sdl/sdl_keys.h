@@ -1,0 +1,53 @@
+// The keyboard of the window: its key events turned into keystrokes, the close button and the
+// close signals turned into close requests. The keys are what the program waits for, so the
+// waits for events are here too: while they wait the picture is shown when it is due, and a
+// silent sound device is closed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/key_queue.h"
+#include "platform/platform.h"
+#include "platform/sdl/clock.h"
+#include "platform/sdl/close_signals.h"
+#include "platform/sdl/key_mapping.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_sound.h"
+
+union SDL_Event;
+
+namespace qd {
+
+class SdlKeys final : public KeySource {
+public:
+    SdlKeys(Clock& clock, SdlDisplay& display, SdlSound& sound);
+
+    void collect(const KeyRequest& request, KeySink& sink) override;
+    // The window's close button, and SIGTERM, SIGINT or SIGHUP while the keys exist.
+    bool takeCloseRequest() override;
+
+    // Takes every event in SDL's queue after a look at the window system: keys go to the queue
+    // of keys not yet handed over, the close button to the close request.
+    void pumpEvents();
+
+private:
+    // As pumpEvents(), with the look at the window system only when asked for.
+    void takeEvents(bool lookAtWindowSystem);
+    // Waits up to timeoutMs for an event and then takes the rest too.
+    void waitForEvents(int timeoutMs);
+    void handleEvent(const SDL_Event& event);
+
+    Clock& clock_;
+    SdlDisplay& display_;
+    SdlSound& sound_;
+    KeyMapping mapping_;
+    KeyQueue pending_;
+    bool closeRequested_ = false;
+    CloseSignals signals_;
+    std::uint64_t lastPumpMs_ = 0;
+    // When the program began polling without waiting, while it does.
+    std::optional<std::uint64_t> busySince_;
+};
+
+}  // namespace qd

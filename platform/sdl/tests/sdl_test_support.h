@@ -1,0 +1,64 @@
+// What the window's tests share: the keyboard's events made by hand, and a clock that moves only
+// when the test moves it.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/clock.h"
+
+namespace qd {
+
+inline SDL_Event keyDown(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+inline SDL_Event keyUp(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE) {
+    SDL_Event e = keyDown(sym, scan, mod);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+// The text a press types, as UTF-8 (cut to what an event holds).
+inline SDL_Event textInput(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    return e;
+}
+
+// Puts the event on SDL's queue, as the window system would.
+inline void push(SDL_Event event) {
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Time passes only when the test says so, or when the platform sleeps or waits: a sleep or a wait
+// that runs out moves the clock on at once. Every wait asked for is noted.
+class TestClock final : public Clock {
+public:
+    std::uint64_t nowMicroseconds() override { return microseconds; }
+    void advanceMs(int ms) { microseconds += static_cast<std::uint64_t>(ms) * 1000; }
+    void sleep(int ms) override { advanceMs(ms); }
+    bool waitForEvent(SDL_Event& event, int timeoutMs) override {
+        waits.push_back(timeoutMs);
+        if (SDL_PollEvent(&event) != 0) return true;
+        if (timeoutMs >= 0) advanceMs(timeoutMs);
+        return false;
+    }
+
+    std::uint64_t microseconds = 0;
+    // The timeout of each wait for events, in milliseconds; negative for no timeout.
+    std::vector<int> waits;
+};
+
+}  // namespace qd
