@@ -1,5 +1,6 @@
 #include "help/opening.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,29 +146,36 @@ void showNotice(Program& p) {
     p.keyboard.waitKey();
 }
 
-}  // namespace
-
-void showOpening(Program& p) {
+// The graphics mode with the opening picture (in screenSave) on the screen, and the pieces of the
+// screen kept from it: the blank strip of the cleared screen and the clipboard.
+void showOpeningPicture(Program& p) {
     ImageBuffers& b = p.buffers;
     ModeState& s = p.state;
     Screen& screen = p.screen;
-    loadResourceImage(p.directory, "C5.QD", b.noticeImage, p.errors);
-    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
-    loadResourceImage(p.directory, "C7.QD", b.noticeAltImage, p.errors);
-    showNotice(p);
-
     (void)screen.setGraphicsMode();  // start-up has made sure the display can do it
     screen.clear();
     capture(screen, 0, 0, 170, 4, b.blankStrip);
     put(screen, 0, 0, b.screenSave, RasterOp::Copy);
-    capture(screen, 220, 79, 420, 93, b.noticeTitleStrip);
     // Paste before the first Cut puts this piece of the opening picture.
     s.boxX = 220;
     s.boxY = 65;
     capture(screen, s.boxX, s.boxY, s.boxX + 63, s.boxY + 39, b.clipboard);
     s.boxX = 576;
     s.boxY = 0;
+}
 
+}  // namespace
+
+void showOpening(Program& p) {
+    ImageBuffers& b = p.buffers;
+    Screen& screen = p.screen;
+    loadResourceImage(p.directory, "C5.QD", b.noticeImage, p.errors);
+    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
+    loadResourceImage(p.directory, "C7.QD", b.noticeAltImage, p.errors);
+    showNotice(p);
+
+    showOpeningPicture(p);
+    capture(screen, 220, 79, 420, 93, b.noticeTitleStrip);
     playOpeningTune(p);
     put(screen, 484, 72, b.noticeImage, RasterOp::Copy);
     for (int i = 0; i < 2; ++i) {
@@ -191,6 +199,19 @@ void showOpening(Program& p) {
     b.noticeImage.release();
     b.noticeAltImage.release();
     b.noticeTitleStrip.release();
+}
+
+void startOnPainting(Program& p, const StartPainting& start) {
+    ImageBuffers& b = p.buffers;
+    ModeState& s = p.state;
+    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
+    showOpeningPicture(p);
+    std::copy(start.painting.data(), start.painting.data() + kPaintingBlockBytes,
+              b.screenSave.data());
+    putScreenSaveBack(p);
+    s.fileName = start.name;
+    s.workChanged = start.unsaved;
+    s.selectMenuShown = true;
 }
 
 }  // namespace qd

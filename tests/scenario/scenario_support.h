@@ -22,10 +22,12 @@ using support::pngSize;
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
 struct ScenarioRun {
-    explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory)
+    // With a start painting the program starts on it instead of the opening.
+    explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory,
+                         const StartPainting* start = nullptr)
         : platform(parseScript(script)), program(platform, directory, out, errors) {
         try {
-            runProgram(program);
+            runProgram(program, start);
         } catch (const ProgramExit& exit) {
             status = exit.status;
         }
