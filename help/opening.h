@@ -10,6 +10,8 @@ namespace qd {
 
 struct Program;
 
+// A close request (the window's close button, a signal) while the opening runs asks the exit
+// question at once: nothing can be lost yet. No or Esc goes on with the opening where it was.
 void showOpening(Program& p);
 
 // A painting the program starts on instead of the opening: a painting file or a picture named on
