@@ -60,9 +60,10 @@ soak: build-asan
 	@$(ASAN_BUILD)/soak/qd_soak --program $(ASAN_BUILD)/quilla-dotwork --keys $(KEYS) \
 	    --jobs $(JOBS) --work $(ASAN_BUILD)/soak-work $(if $(SEED),--seed $(SEED))
 
-# The program, the sample painting, the desktop entry, the icons and the man page.
+# The program (stripped), the sample painting, the desktop entry, the file type of paintings and
+# their thumbnailer, the icons and the man page; the desktop's caches of the installed tree.
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 bench: build
 	@$(BUILD)/bench/qd_bench
