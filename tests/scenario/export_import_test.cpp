@@ -13,14 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::fileBytes;
+using scenario::lines;
 using scenario::pngSize;
 using scenario::Result;
 using scenario::runExecutable;
-
-std::string sampleBytes() {
-    const BuiltinFile eyes = builtinResource("EYES.QD1");
-    return {reinterpret_cast<const char*>(eyes.bytes), eyes.size};
-}
+using scenario::sampleBytes;
 
 // A painting file of random pixels: the sample's header with random plane bytes.
 std::string randomPainting(std::uint32_t seed) {
@@ -32,10 +29,6 @@ std::string randomPainting(std::uint32_t seed) {
 
 void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
-}
-
-int lines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 class ExportImport : public testing::Test {

@@ -10,6 +10,7 @@
 #include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
 #include "program/program.h"
+#include "resources/builtin_resources.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
 #include "tests/support/test_files.h"
@@ -76,6 +77,17 @@ inline Result runExecutable(const std::filesystem::path& dir, const std::string&
     std::filesystem::remove(inputFile);
     std::filesystem::remove(errorFile);
     return r;
+}
+
+// The sample painting's bytes, as the program has it built in.
+inline std::string sampleBytes() {
+    const BuiltinFile eyes = builtinResource("EYES.QD1");
+    return {reinterpret_cast<const char*>(eyes.bytes), eyes.size};
+}
+
+// How many lines a text holds.
+inline int lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // Keys that leave the opening and its menu: the notice, F1 for the tune, F1 for the picture,

@@ -7,7 +7,6 @@
 #include "app/picture_commands.h"
 #include "help/opening.h"
 #include "platform/png_file.h"
-#include "resources/builtin_resources.h"
 #include "scenario_support.h"
 #include "tests/file_dialog_test_support.h"
 
@@ -16,20 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::bare;
+using scenario::lines;
 using scenario::Result;
 using scenario::runExecutable;
+using scenario::sampleBytes;
 using scenario::ScenarioRun;
 
 const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
-
-std::string sampleBytes() {
-    const BuiltinFile eyes = builtinResource("EYES.QD1");
-    return {reinterpret_cast<const char*>(eyes.bytes), eyes.size};
-}
-
-int lines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
 
 class StartOn : public testing::Test {
 protected:
