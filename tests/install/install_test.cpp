@@ -42,7 +42,7 @@ constexpr const char* kMustBeListed[] = {
     "<KP0>",      "<chr N>",     "<ext N>",
     "--export",   "--import",    "--scale",
     "--out-dir",  "--nearest",   "--force",
-    "--dir",      "--desktop",
+    "--dir",      "--desktop",   "--thumbnail",
 };
 
 class Install : public testing::Test {
