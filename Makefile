@@ -20,7 +20,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 # The python that has Debian's websocket client.
 WEB_PYTHON := $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
-.PHONY: all setup build build-asan run test bench soak fuzz install format clean setup-web web serve-web test-web bench-web
+.PHONY: all setup build build-asan program run test bench soak fuzz install format clean setup-web web serve-web test-web bench-web
 
 all: build
 
@@ -37,22 +37,31 @@ build-asan: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQD_SANITIZE=ON -DQD_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The program alone, without the tests, benchmarks and the soak tool that `make build` adds.
+program: setup
+	@$(HOST_CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target quilla-dotwork
+
 # The program runs in paintings/, which holds a copy of the sample painting.
-run: build
+run: program
 	@mkdir -p paintings
 	@[ -f paintings/EYES.QD1 ] || cp $(BUILD)/resources/EYES.QD1 paintings/
 	@cd paintings && ../$(EXE)
 
 # ctest prints a line when a test starts and one when it passes; the summary keeps the rest: the
 # failures with their output, the skipped tests and the totals.
+# Each skipped test is named with the reason it gave.
 CTEST_SUMMARY := grep -v -E '^ +Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed +[0-9.]+ sec$$'
+SKIP_REASONS = awk -f $(CURDIR)/scripts/skip_reasons.awk Testing/Temporary/LastTest.log
 
 test: build build-asan
 	@echo "== normal build =="
-	@set -o pipefail; cd $(BUILD) && ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
+	@set -o pipefail; cd $(BUILD) && { ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY); \
+	    status=$$?; $(SKIP_REASONS); exit $$status; }
 	@echo "== AddressSanitizer and UndefinedBehaviorSanitizer build =="
-	@set -o pipefail; cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY)
+	@set -o pipefail; cd $(ASAN_BUILD) && { ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) | $(CTEST_SUMMARY); status=$$?; $(SKIP_REASONS); \
+	    exit $$status; }
 
 # Random sessions of KEYS keys in all through the sanitizer build, JOBS at a time, with the checks
 # after each; SEED=N replays a soak. A finding keeps its session in build-asan/soak-work.
@@ -60,9 +69,10 @@ soak: build-asan
 	@$(ASAN_BUILD)/soak/qd_soak --program $(ASAN_BUILD)/quilla-dotwork --keys $(KEYS) \
 	    --jobs $(JOBS) --work $(ASAN_BUILD)/soak-work $(if $(SEED),--seed $(SEED))
 
-# The program, the sample painting, the desktop entry, the icons and the man page.
+# The program (stripped), the sample painting, the desktop entry, the file type of paintings and
+# their thumbnailer, the icons and the man page; the desktop's caches of the installed tree.
 install: build
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 bench: build
 	@$(BUILD)/bench/qd_bench

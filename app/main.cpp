@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,22 @@ int main(int argc, char** argv) {
             return qd::runExport(cl, std::cerr);
         case qd::CommandLine::Action::Import:
             return qd::runImport(cl, std::cout, std::cerr);
+        case qd::CommandLine::Action::Thumbnail:
+            return qd::runThumbnail(cl, std::cerr);
         case qd::CommandLine::Action::Headless:
         case qd::CommandLine::Action::Window:
             break;
     }
+    // A painting or picture to start on is read before any window opens.
+    std::optional<qd::StartPainting> start;
+    if (!cl.open.empty()) {
+        start = qd::readStartPainting(cl, std::cout, std::cerr);
+        if (!start) return 1;
+    }
     const auto folder = qd::workingFolder(cl, std::cerr);
     if (!folder) return 1;
+    const qd::StartPainting* startOn = start ? &*start : nullptr;
     if (cl.action == qd::CommandLine::Action::Headless)
-        return qd::runHeadless(cl, std::cin, *folder);
-    return qd::runWindow(*folder);
+        return qd::runHeadless(cl, std::cin, *folder, startOn);
+    return qd::runWindow(*folder, startOn);
 }

@@ -11,6 +11,7 @@
 
 #include "app/paintings_folder.h"
 #include "app/run_until_end.h"
+#include "help/opening.h"
 #include "modes/main_loop.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/stop_signals.h"
@@ -69,6 +70,11 @@ std::string readScriptFile(const std::string& file, std::string& text) {
     return problem;
 }
 
+// The title before the program has read its first command: the painting it starts on.
+std::string firstTitle(const StartPainting* start) {
+    return start ? windowTitle(start->name, start->unsaved) : windowTitle("", false);
+}
+
 }  // namespace
 
 std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostream& errors) {
@@ -80,6 +86,11 @@ std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostre
                                                    : "there is no such folder")
                << "\n";
         return {};
+    }
+    // A painting opens in its own folder, as if it had been loaded there.
+    if (isPaintingFile(commandLine.open)) {
+        const fs::path folder = fs::path(commandLine.open).parent_path();
+        return folder.empty() ? currentDirectory() : folder;
     }
     if (!commandLine.desktop) return currentDirectory();
     const std::optional<UserFolders> user = userFolders();
@@ -100,21 +111,21 @@ std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostre
     return folder;
 }
 
-int runOn(Platform& platform, const fs::path& folder) {
-    platform.display().setTitle(windowTitle("", false));
+int runOn(Platform& platform, const fs::path& folder, const StartPainting* start) {
+    platform.display().setTitle(firstTitle(start));
     Program program(platform, folder);
-    return runUntilEnd(program);
+    return runUntilEnd(program, start);
 }
 
-int runWindow(const fs::path& folder) {
+int runWindow(const fs::path& folder, const StartPainting* start) {
     SdlPlatform platform;
     const std::vector<std::uint8_t> icon = art::drawIcon(kWindowIconSize);
     platform.display().setIcon(kWindowIconSize, kWindowIconSize, icon.data());
-    return runOn(platform, folder);
+    return runOn(platform, folder, start);
 }
 
-int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
-                const fs::path& folder) {
+int runHeadless(const CommandLine& commandLine, std::istream& standardInput, const fs::path& folder,
+                const StartPainting* start) {
     Script script;
     {
         std::string text;
@@ -140,9 +151,9 @@ int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
     platform.stopOn(stops);
     int status = 0;
     {
-        platform.setTitle(windowTitle("", false));
+        platform.setTitle(firstTitle(start));
         Program program(platform, folder);
-        status = runUntilEnd(program);
+        status = runUntilEnd(program, start);
         if (platform.stoppedBy() != 0) return status;
         // The screen is written as the run left it.
         std::string error;

@@ -10,16 +10,20 @@
 namespace qd {
 
 class Platform;
+struct StartPainting;
 
-// The folder a run works in: the current one, --dir, or the user's paintings folder for
-// --desktop (made when missing). Nothing, after a line on errors, when it cannot be used.
+// The folder a run works in: the folder of the painting to open, the current one, --dir, or the
+// user's paintings folder for --desktop (made when missing). Nothing, after a line on errors,
+// when it cannot be used.
 std::optional<std::filesystem::path> workingFolder(const CommandLine& commandLine,
                                                    std::ostream& errors);
 
-// Runs the program in the folder and returns its exit status.
-int runOn(Platform& platform, const std::filesystem::path& folder);
-int runWindow(const std::filesystem::path& folder);
+// Runs the program in the folder and returns its exit status; with a start painting it starts on
+// that painting instead of the opening.
+int runOn(Platform& platform, const std::filesystem::path& folder,
+          const StartPainting* start = nullptr);
+int runWindow(const std::filesystem::path& folder, const StartPainting* start);
 int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
-                const std::filesystem::path& folder);
+                const std::filesystem::path& folder, const StartPainting* start);
 
 }  // namespace qd

@@ -6,9 +6,9 @@
 
 namespace qd {
 
-int runUntilEnd(Program& program) {
+int runUntilEnd(Program& program, const StartPainting* start) {
     try {
-        runProgram(program);
+        runProgram(program, start);
     } catch (const ProgramExit& exit) {
         return exit.status;
     } catch (const FatalError& error) {

@@ -7,6 +7,7 @@
 #include "program/message_box.h"
 #include "program/program.h"
 #include "program/screen_save.h"
+#include "program/window_title_keeper.h"
 
 namespace qd {
 
@@ -33,6 +34,9 @@ void savePainting(Program& p) {
     }
     s.saveFailed = false;
     s.workChanged = false;
+    // The title drops its mark now, not when a mode next reads a key: a save on the way out, or
+    // before a Load or a New, goes on to other screens first.
+    keepWindowTitle(p);
     if (!s.exitInProgress) putScreenSaveBack(p);
 }
 

@@ -1,10 +1,13 @@
 #include "help/opening.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "help/exit_screens.h"
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "program/key_wait.h"
 #include "program/program.h"
 #include "program/screen_save.h"
 #include "resources/resource_loader.h"
@@ -97,13 +100,27 @@ void showBackground(Program& p) {
     put(p.screen, 220, 79, p.buffers.noticeTitleStrip, RasterOp::Copy);
 }
 
+// Leaving is asked at once; after No or Esc the opening goes on as it was.
+void askToLeave(Program& p) {
+    confirmExit(p);
+    p.state.operationCancelled = false;
+}
+
+// A look at the keyboard during the opening: the key found, or "" after a close request has been
+// answered or when nothing has come.
+KeyString checkKeyOrClose(Program& p) {
+    KeyString key = p.keyboard.pollKey();
+    if (key.empty() && p.keyboard.takeCloseRequest()) askToLeave(p);
+    return key;
+}
+
 // Runs steps until a key check finds a key; true when one did.
 bool runTune(Program& p, const std::vector<TuneStep>& steps) {
     for (const TuneStep& step : steps) {
         switch (step.kind) {
             case TuneStep::KeyCheck:
                 // A key found here is consumed and ends the tune at once.
-                if (!p.keyboard.pollKey().empty()) return true;
+                if (!checkKeyOrClose(p).empty()) return true;
                 break;
             case TuneStep::Play:
                 p.music.playMusic(step.music);
@@ -130,44 +147,54 @@ void playOpeningTune(Program& p) {
 bool pauseForF1(Program& p) {
     for (int i = 0; i < 4; ++i) {
         p.music.playMusic(kR2);
-        if (p.keyboard.pollKey() == keyChar(kMenuKey)) return true;
+        if (checkKeyOrClose(p) == keyChar(kMenuKey)) return true;
     }
     return false;
 }
 
-void showNotice(Program& p) {
+// The notice waits for a key; false when a close request came instead.
+bool showNotice(Program& p) {
     Screen& screen = p.screen;
     screen.clear();
     for (const char* line : kNoticeText) screen.print(cp437(line), true);
     screen.print(" ", false);
     screen.locate(25, 1);
     screen.print("Press any key to continue...", false);
-    p.keyboard.waitKey();
+    return waitForKeyOrClose(p);
 }
 
-}  // namespace
-
-void showOpening(Program& p) {
+// The graphics mode with the opening picture (in screenSave) on the screen, and the pieces of the
+// screen kept from it: the blank strip of the cleared screen and the clipboard.
+void showOpeningPicture(Program& p) {
     ImageBuffers& b = p.buffers;
     ModeState& s = p.state;
     Screen& screen = p.screen;
-    loadResourceImage(p.directory, "C5.QD", b.noticeImage, p.errors);
-    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
-    loadResourceImage(p.directory, "C7.QD", b.noticeAltImage, p.errors);
-    showNotice(p);
-
     (void)screen.setGraphicsMode();  // start-up has made sure the display can do it
     screen.clear();
     capture(screen, 0, 0, 170, 4, b.blankStrip);
     put(screen, 0, 0, b.screenSave, RasterOp::Copy);
-    capture(screen, 220, 79, 420, 93, b.noticeTitleStrip);
     // Paste before the first Cut puts this piece of the opening picture.
     s.boxX = 220;
     s.boxY = 65;
     capture(screen, s.boxX, s.boxY, s.boxX + 63, s.boxY + 39, b.clipboard);
     s.boxX = 576;
     s.boxY = 0;
+}
 
+}  // namespace
+
+void showOpening(Program& p) {
+    ImageBuffers& b = p.buffers;
+    Screen& screen = p.screen;
+    loadResourceImage(p.directory, "C5.QD", b.noticeImage, p.errors);
+    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
+    loadResourceImage(p.directory, "C7.QD", b.noticeAltImage, p.errors);
+    const bool closeRequested = !showNotice(p);
+
+    showOpeningPicture(p);
+    capture(screen, 220, 79, 420, 93, b.noticeTitleStrip);
+    // The question comes over the opening picture, which is what No goes on with.
+    if (closeRequested) askToLeave(p);
     playOpeningTune(p);
     put(screen, 484, 72, b.noticeImage, RasterOp::Copy);
     for (int i = 0; i < 2; ++i) {
@@ -191,6 +218,19 @@ void showOpening(Program& p) {
     b.noticeImage.release();
     b.noticeAltImage.release();
     b.noticeTitleStrip.release();
+}
+
+void startOnPainting(Program& p, const StartPainting& start) {
+    ImageBuffers& b = p.buffers;
+    ModeState& s = p.state;
+    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
+    showOpeningPicture(p);
+    std::copy(start.painting.data(), start.painting.data() + kPaintingBlockBytes,
+              b.screenSave.data());
+    putScreenSaveBack(p);
+    s.fileName = start.name;
+    s.workChanged = start.unsaved;
+    s.selectMenuShown = true;
 }
 
 }  // namespace qd

@@ -20,7 +20,7 @@ namespace qd {
 
 namespace {
 
-void startUp(Program& p) {
+void startUp(Program& p, const StartPainting* start) {
     // F1 delivers the menu key; F2 to F4 deliver nothing but themselves.
     p.keyboard.setSoftKey(1, keyChar(kMenuKey));
     p.keyboard.setSoftKey(2, "");
@@ -44,7 +44,11 @@ void startUp(Program& p) {
     p.keyboard.flushKeyboard();
     p.state.boxX = 576;
     p.state.boxY = 0;
-    showOpening(p);
+    if (start != nullptr) {
+        startOnPainting(p, *start);
+    } else {
+        showOpening(p);
+    }
     copyCursorPicture(p.buffers.cursorImages[14], p.buffers.cursorImage);
 }
 
@@ -63,9 +67,9 @@ void loadCursorImages(Program& p) {
     b.cursorLoad.release();
 }
 
-void runProgram(Program& p) {
+void runProgram(Program& p, const StartPainting* start) {
     attachPaintingModes(p);
-    startUp(p);
+    startUp(p, start);
     while (true) {
         selectAreaMode(p);
         if (openExplodedCanvas(p)) {

@@ -4,9 +4,11 @@
 namespace qd {
 
 struct Program;
+struct StartPainting;
 
-// Runs the program from start-up; it ends only by throwing ProgramExit.
-[[noreturn]] void runProgram(Program& p);
+// Runs the program from start-up, through the opening or, when one is given, on a painting
+// instead; it ends only by throwing ProgramExit.
+[[noreturn]] void runProgram(Program& p, const StartPainting* start = nullptr);
 void loadCursorImages(Program& p);
 
 }  // namespace qd

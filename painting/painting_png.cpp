@@ -225,6 +225,28 @@ FileProblem exportPainting(const fs::path& painting, const fs::path& png, int sc
     return {};
 }
 
+ImportOutcome importPicture(const fs::path& png, bool nearest, ImageBuffer& painting) {
+    ImportOutcome outcome;
+    RgbPicture picture;
+    const PngReadResult read = readPngFile(png, importSizeAccepted, picture);
+    if (!read.ok()) {
+        outcome.problem = {png, readRefusal(read)};
+        return outcome;
+    }
+    const ImportedPixels pixels = importPixels(picture, nearest);
+    if (pixels.offColour > 0 && !nearest) {
+        outcome.problem = {
+            png, pixelsText(pixels.offColour) + (pixels.offColour == 1 ? " is" : " are") +
+                     " not of the 16 EGA colours, the first at (" + std::to_string(pixels.firstX) +
+                     ", " + std::to_string(pixels.firstY) + ") in " + hexColour(pixels.firstRgb) +
+                     "; give --nearest to take the nearest EGA colour for them"};
+        return outcome;
+    }
+    paintingFromPixels(pixels.pixels, painting);
+    outcome.changed = pixels.changed;
+    return outcome;
+}
+
 ImportOutcome importPainting(const ImportRequest& request) {
     ImportOutcome outcome;
     std::error_code ec;
@@ -232,30 +254,14 @@ ImportOutcome importPainting(const ImportRequest& request) {
         outcome.problem = {request.painting, "it is there already; give --force to replace it"};
         return outcome;
     }
-    RgbPicture picture;
-    const PngReadResult read = readPngFile(request.png, importSizeAccepted, picture);
-    if (!read.ok()) {
-        outcome.problem = {request.png, readRefusal(read)};
-        return outcome;
-    }
-    const ImportedPixels pixels = importPixels(picture, request.nearest);
-    if (pixels.offColour > 0 && !request.nearest) {
-        outcome.problem = {
-            request.png, pixelsText(pixels.offColour) + (pixels.offColour == 1 ? " is" : " are") +
-                             " not of the 16 EGA colours, the first at (" +
-                             std::to_string(pixels.firstX) + ", " + std::to_string(pixels.firstY) +
-                             ") in " + hexColour(pixels.firstRgb) +
-                             "; give --nearest to take the nearest EGA colour for them"};
-        return outcome;
-    }
     ImageBuffer block("painting", kPaintingBlockBytes);
-    paintingFromPixels(pixels.pixels, block);
+    outcome = importPicture(request.png, request.nearest, block);
+    if (!outcome.problem.reason.empty()) return outcome;
     std::string error;
     if (!writePaintingFile(request.painting, block, error)) {
         outcome.problem = {request.painting, error};
         return outcome;
     }
-    outcome.changed = pixels.changed;
     return outcome;
 }
 

@@ -75,5 +75,8 @@ struct ImportOutcome {
     long changed = 0;     // with nearest: painting pixels that took their nearest EGA colour
 };
 ImportOutcome importPainting(const ImportRequest& request);
+// The picture as a painting, by import's rules, into the buffer (the painting file is not
+// written): why it is refused, or how many pixels took their nearest EGA colour.
+ImportOutcome importPicture(const std::filesystem::path& png, bool nearest, ImageBuffer& painting);
 
 }  // namespace qd

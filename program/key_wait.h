@@ -16,9 +16,9 @@ KeyString pollUntilKey(Program& p);
 
 // The mode loops' poll for their next command: as pollUntilKey, but when no key is waiting a
 // pending close request (the window's close button, a signal) comes as Ctrl+Q, so that leaving
-// asks the exit question and offers to save. Menus, prompts and the opening read their keys with
-// the other waits, and a request made meanwhile waits until they have finished. The window's
-// title is brought up to date first.
+// asks the exit question and offers to save. Menus and prompts read their keys with the other
+// waits, and a request made meanwhile waits until they have finished (the opening, where nothing
+// can be lost, asks at once). The window's title is brought up to date first.
 KeyString pollCommandKey(Program& p);
 
 // A single-key wait that a close request ends too: true for a key, false for the request.

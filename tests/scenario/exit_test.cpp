@@ -83,13 +83,34 @@ TEST(Leaving, ACloseRequestWaitsWhileAMenuIsOpen) {
     EXPECT_TRUE(test::showsText(menu.program, 2, 1, cp437(" ║  SELECT AREA MODE  ║")));
 }
 
-TEST(Leaving, ACloseRequestDuringTheOpeningWaitsForTheOpeningAndItsMenu) {
+// Nothing can be lost during the opening: a close request there asks at once, over the opening
+// picture, in the notice, the tune or the blinking; No or Esc goes on with the opening.
+TEST(Leaving, ACloseRequestDuringTheOpeningAsksAtOnce) {
     TempFolder dir{"scenario"};
-    ScenarioRun menu("<Space> {close} <F1> <F1>", dir.path());
-    EXPECT_FALSE(questionShown(menu.program));
-    EXPECT_TRUE(test::showsText(menu.program, 2, 1, cp437(" ║  SELECT AREA MODE  ║")));
-    ScenarioRun asking("<Space> {close} <F1> <F1> <Esc>", dir.path());
-    EXPECT_TRUE(questionShown(asking.program));
+    const struct {
+        const char* during;
+        const char* rest;  // what the opening still needs then
+    } cases[] = {{"{close}", " <F1> <F1>"},
+                 {"<Space> {close}", " <F1> <F1>"},
+                 {"<Space> {wait 9000} {close}", " <F1> <F1>"},
+                 {"<Space> <F1> {close}", " <F1>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.during);
+        const std::string during = c.during;
+        ScenarioRun asking(during, dir.path());
+        EXPECT_TRUE(questionShown(asking.program));
+        EXPECT_TRUE(asking.platform.scriptUsedUp());
+        for (const char* answer : {" \"n\"", " <Esc>"}) {
+            // The opening goes on, and ends with the Select Area Menu as before.
+            ScenarioRun on(during + answer + c.rest, dir.path());
+            EXPECT_FALSE(questionShown(on.program)) << answer;
+            EXPECT_TRUE(test::showsText(on.program, 2, 1, cp437(" ║  SELECT AREA MODE  ║")));
+            EXPECT_FALSE(on.program.state.operationCancelled);
+        }
+        ScenarioRun left(during + " \"y\" <Space> <Space> \"x\"", dir.path());
+        EXPECT_EQ(left.status, 0);
+        EXPECT_FALSE(left.platform.scriptUsedUp());  // the program ended after the exit note
+    }
 }
 
 TEST(Leaving, YWithUnsavedWorkAsksToSaveFirst) {

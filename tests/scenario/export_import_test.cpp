@@ -13,14 +13,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using scenario::fileBytes;
+using scenario::lines;
 using scenario::pngSize;
 using scenario::Result;
 using scenario::runExecutable;
-
-std::string sampleBytes() {
-    const BuiltinFile eyes = builtinResource("EYES.QD1");
-    return {reinterpret_cast<const char*>(eyes.bytes), eyes.size};
-}
+using scenario::sampleBytes;
 
 // A painting file of random pixels: the sample's header with random plane bytes.
 std::string randomPainting(std::uint32_t seed) {
@@ -32,10 +29,6 @@ std::string randomPainting(std::uint32_t seed) {
 
 void put(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
-}
-
-int lines(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 class ExportImport : public testing::Test {
@@ -75,10 +68,9 @@ TEST_F(ExportImport, SeveralPaintingsGoIntoTheFolderAndComeBackByteForByte) {
     for (const char* name : {"EYES", "RANDOM"}) {
         const std::string picture = std::string("pictures/") + name + ".png";
         EXPECT_EQ(pngSize(bytesOf(picture)), std::make_pair(1920, 1440)) << name;
-        const Result in = run("--import " + picture + " BACK_" + name + ".QD1");
+        const Result in = run("--import " + picture + " B_" + name + ".QD1");
         ASSERT_EQ(in.status, 0) << in.output;
-        EXPECT_EQ(bytesOf(std::string("BACK_") + name + ".QD1"),
-                  bytesOf(std::string(name) + ".QD1"))
+        EXPECT_EQ(bytesOf(std::string("B_") + name + ".QD1"), bytesOf(std::string(name) + ".QD1"))
             << name;
     }
 }
@@ -134,7 +126,11 @@ TEST_F(ExportImport, UsageMistakesAreStatusTwo) {
         {"--export EYES.QD1 a.png --nearest", "--nearest does not go with --export"},
         {"--export EYES.QD1 a/EYES.QD1 --out-dir pictures", "would both be written"},
         {"--import a.png", "a picture and the painting file"},
-        {"--import a.png eyes.qd1", "must end in .QD1"},
+        {"--import a.png eyes.png", "must end in .QD1"},
+        {"--thumbnail EYES.QD1 a.png", "a painting, the picture to make and its size"},
+        {"--thumbnail EYES.QD1 a.png 0", "from 1 to 4096, not '0'"},
+        {"--thumbnail EYES.QD1 a.png 4097", "from 1 to 4096"},
+        {"--thumbnail EYES.QD1 a.png 12x", "from 1 to 4096"},
         {"--import a.png A.QD1 --scale 2", "--scale does not go with --import"},
         {"--import a.png A.QD1 --force --force", "--force given twice"},
         {"--export EYES.QD1 a.png --import", "do not go together"},
@@ -150,6 +146,73 @@ TEST_F(ExportImport, UsageMistakesAreStatusTwo) {
     }
     EXPECT_FALSE(fs::exists(dir.path() / "pictures"));
     EXPECT_EQ(bytesOf("EYES.QD1"), sampleBytes());
+}
+
+// Import makes only paintings the program can load back, and says which rule a name breaks;
+// the extension may be in any letter case.
+TEST_F(ExportImport, ImportRefusesANameThatCouldNeverBeLoadedBack) {
+    ASSERT_EQ(run("--export EYES.QD1 eyes.png").status, 0);
+    const struct {
+        const char* painting;
+        const char* says;  // "" when the name is accepted
+    } cases[] = {
+        {"sky.qd1", ""},
+        {"EIGHTCHR.Qd1", ""},
+        {"pics/A.QD1", ""},
+        {"NINECHARS.QD1", "its name is longer than 8 characters"},
+        {"A.B.QD1", "its name holds a point"},
+        {"'A B.QD1'", "its name holds a blank"},
+        {"\"$(printf 'A\\tB.QD1')\"", "its name holds a character that is not printable ASCII"},
+        {"'A\\B.QD1'", "its name holds \\, which no painting's name may hold"},
+        {"'A?.QD1'", "its name holds ?, which no painting's name may hold"},
+        {"'A|.qd1'", "its name holds |, which no painting's name may hold"},
+        {".QD1", "its name is empty"},
+    };
+    fs::create_directory(dir.path() / "pics");
+    for (const auto& c : cases) {
+        const Result r = run(std::string("--import eyes.png ") + c.painting);
+        if (*c.says == 0) {
+            EXPECT_EQ(r.status, 0) << c.painting << ": " << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2) << c.painting << ": " << r.output;
+        EXPECT_NE(r.errors.find("the program could not load it back: " + std::string(c.says)),
+                  std::string::npos)
+            << c.painting << ": " << r.errors;
+    }
+    EXPECT_EQ(bytesOf("sky.qd1"), sampleBytes());
+    EXPECT_EQ(bytesOf("pics/A.QD1"), sampleBytes());
+    // Only the accepted ones were written, beside the two files the test made.
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 5);
+}
+
+// Export reads any painting file, whatever its name.
+TEST_F(ExportImport, ExportTakesAPaintingOfAnyName) {
+    put(dir.path() / "my painting.qd1", sampleBytes());
+    put(dir.path() / "A LONG NAME.Qd1", sampleBytes());
+    EXPECT_EQ(run("--export 'my painting.qd1' one.png").status, 0);
+    const Result several = run("--export 'my painting.qd1' 'A LONG NAME.Qd1' --out-dir out");
+    EXPECT_EQ(several.status, 0) << several.output;
+    for (const char* picture : {"one.png", "out/my painting.png", "out/A LONG NAME.png"})
+        EXPECT_EQ(pngSize(bytesOf(picture)), std::make_pair(640, 200)) << picture;
+}
+
+// The desktop's thumbnail: the painting at 4:3, as wide as asked.
+TEST_F(ExportImport, AThumbnailIsTheFourByThreePaintingOfTheSizeAsked) {
+    const struct {
+        int size, width, height;
+    } cases[] = {{256, 256, 192}, {128, 128, 96}, {100, 100, 75}, {1, 1, 1}};
+    for (const auto& c : cases) {
+        const Result r = run("--thumbnail EYES.QD1 t.png " + std::to_string(c.size));
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(pngSize(bytesOf("t.png")), std::make_pair(c.width, c.height)) << c.size;
+    }
+    const Result none = run("--thumbnail NONE.QD1 t.png 8");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.errors, "quilla-dotwork: NONE.QD1: there is no such file\n");
 }
 
 TEST_F(ExportImport, EveryProblemIsOneLineNamingTheFileWithStatusOne) {

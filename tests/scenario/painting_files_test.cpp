@@ -81,6 +81,29 @@ TEST(PaintingFiles, TheWindowTitleFollowsTheNameAndTheUnsavedChanges) {
     }
 }
 
+// A save that another screen follows (the exit note, the list of Load, the colours of New) takes
+// the mark off the title as the file is written.
+TEST(PaintingFiles, TheWindowTitleDropsItsMarkAsTheFileIsWritten) {
+    TempFolder dir{"scenario"};
+    const std::string painted = std::string(kLeaveOpening) + " <Enter> <Space> <Ctrl+A>";
+    const std::string named = " \"y\" \"PIC\" <Enter>";
+    const struct {
+        std::string keys;
+        const char* shows;  // what is on the screen when the title is looked at
+    } cases[] = {
+        {painted + " <Ctrl+Q> \"y\"" + named, "the exit note"},
+        {painted + kLoadFile + named, "the list of paintings"},
+        {painted + kNew + named, "the canvas colours"},
+    };
+    for (const auto& c : cases) {
+        ScenarioRun run(c.keys, dir.path());
+        EXPECT_FALSE(run.program.state.workChanged) << c.shows;
+        EXPECT_EQ(run.platform.title(),
+                  std::string("Quilla-Dotwork - ") + run.program.state.fileName)
+            << c.shows;
+    }
+}
+
 struct WayOutCase {
     const char* name;
     std::string mode;  // keys after the painting that lead to the mode the user quits from

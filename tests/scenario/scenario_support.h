@@ -9,6 +9,7 @@
 
 #include "modes/main_loop.h"
 #include "program/program.h"
+#include "resources/builtin_resources.h"
 #include "screen/fatal_error.h"
 #include "screen/image_block.h"
 #include "tests/support/headless_program.h"
@@ -23,9 +24,11 @@ using support::pngSize;
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
 struct ScenarioRun : support::HeadlessProgram {
-    explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory)
+    // With a start painting the program starts on it instead of the opening.
+    explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory,
+                         const StartPainting* start = nullptr)
         : HeadlessProgram(script, directory) {
-        status = support::runUntilReturnOrEnd([&] { runProgram(program); }).value_or(-1);
+        status = support::runUntilReturnOrEnd([&] { runProgram(program, start); }).value_or(-1);
     }
     int status = -1;
 };
@@ -67,6 +70,17 @@ inline Result runExecutable(const std::filesystem::path& dir, const std::string&
     std::filesystem::remove(inputFile);
     std::filesystem::remove(errorFile);
     return r;
+}
+
+// The sample painting's bytes, as the program has it built in.
+inline std::string sampleBytes() {
+    const BuiltinFile eyes = builtinResource("EYES.QD1");
+    return {reinterpret_cast<const char*>(eyes.bytes), eyes.size};
+}
+
+// How many lines a text holds.
+inline int lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // Keys that leave the opening and its menu: the notice, F1 for the tune, F1 for the picture,
