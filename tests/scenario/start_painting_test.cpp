@@ -79,7 +79,7 @@ TEST_F(StartOn, APaintingNamedAsNoSaveCouldNameItAsksForANameOnSave) {
     EXPECT_EQ(r.status, 0) << r.output;
     // Saved in the painting's folder, under the name typed.
     EXPECT_EQ(test::fileBytes(file("sub/NEW.QD1")), sampleBytes());
-    EXPECT_EQ(test::folderContents(file("sub")),
+    EXPECT_EQ(support::folderNames(file("sub")),
               (std::set<std::string>{"a long name.QD1", "NEW.QD1"}));
 }
 
