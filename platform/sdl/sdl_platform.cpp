@@ -13,6 +13,7 @@
 
 #include "platform/sdl/frame_layout.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/window_pixels.h"
 
 namespace qd {
 
