@@ -1,7 +1,7 @@
 // Speed of the screen services and of the window's frame conversion beside memset / memcpy of
 // the same bytes (Tint's preview is in tint_bench.cpp). The kernels that have a wide-register form
-// run in every form this processor has: simd 0 is the portable loop, simd 1 the AVX2 one (the
-// program uses the fastest).
+// run in every form this processor has: simd 0 is the portable loop, simd 1 the AVX2 one, simd 2
+// the AVX-512 one (the program uses the fastest).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/sdl/frame_layout.h"
 #include "platform/simd.h"
+#include "platform/window_pixels.h"
 #include "screen/flood_fill.h"
 #include "screen/image_block.h"
 #include "screen/offscreen_display.h"
@@ -107,9 +107,10 @@ void putWholeScreen(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBlockBytes);
 }
-BENCHMARK(putWholeScreen)
-    ->ArgNames({"simd", "op"})
-    ->ArgsProduct({{0, qd::simdAvailable(qd::Simd::Avx2) ? 1 : 0}, {0, 1, 2, 3, 4}});
+BENCHMARK(putWholeScreen)->ArgNames({"simd", "op"})->Apply([](benchmark::internal::Benchmark* b) {
+    for (const qd::Simd simd : qd::availableSimds())
+        for (int op = 0; op < 5; ++op) b->Args({static_cast<int>(simd), op});
+});
 
 void memcpyWholeScreenBlock(benchmark::State& state) {
     memcpyBytes(state, kBlockBytes);

@@ -5,7 +5,6 @@
 #include "platform/cp437.h"
 #include "program/message_box.h"
 #include "program/program.h"
-#include "screen/flood_fill.h"
 
 namespace qd {
 
@@ -35,9 +34,9 @@ RasterOp tintRasterOp(int option) {
 }
 
 void drawTintedPainting(Program& p, const TintChoice& choice) {
-    p.screen.clear();
-    // On the cleared screen the fill reaches every pixel.
-    floodFill(p.screen, 0, 0, choice.colour, 15);
+    // The screen cleared and filled with the tint colour (on the cleared screen a fill reaches
+    // every pixel) in one step.
+    p.screen.clear(choice.colour);
     put(p.screen, 0, 0, p.buffers.screenSave, tintRasterOp(choice.option));
 }
 

@@ -12,9 +12,16 @@
 #define QD_X86_KERNELS 0
 #endif
 
+#if QD_X86_KERNELS
+// The function target of the AVX-512 forms: byte-wide AVX-512 with its byte permutes and the
+// bit-matrix instruction that turns eight pixels into eight plane bits in one step.
+#define QD_TARGET_AVX512 \
+    __attribute__((target("avx2,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
+#endif
+
 namespace qd {
 
-enum class Simd { Portable, Avx2 };
+enum class Simd { Portable, Avx2, Avx512 };
 
 inline bool simdAvailable(Simd simd) {
     switch (simd) {
@@ -27,12 +34,22 @@ inline bool simdAvailable(Simd simd) {
 #else
             return false;
 #endif
+        case Simd::Avx512:
+#if QD_X86_KERNELS
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+                   __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+                   __builtin_cpu_supports("gfni");
+#else
+            return false;
+#endif
     }
     return false;
 }
 
 // The fastest kind this processor runs.
 inline Simd bestSimd() {
+    if (simdAvailable(Simd::Avx512)) return Simd::Avx512;
     return simdAvailable(Simd::Avx2) ? Simd::Avx2 : Simd::Portable;
 }
 
@@ -40,11 +57,20 @@ inline Simd bestSimd() {
 inline std::vector<Simd> availableSimds() {
     std::vector<Simd> out{Simd::Portable};
     if (simdAvailable(Simd::Avx2)) out.push_back(Simd::Avx2);
+    if (simdAvailable(Simd::Avx512)) out.push_back(Simd::Avx512);
     return out;
 }
 
 inline const char* simdName(Simd simd) {
-    return simd == Simd::Avx2 ? "Avx2" : "Portable";
+    switch (simd) {
+        case Simd::Portable:
+            return "Portable";
+        case Simd::Avx2:
+            return "Avx2";
+        case Simd::Avx512:
+            return "Avx512";
+    }
+    return "Portable";
 }
 
 }  // namespace qd

@@ -9,6 +9,10 @@
 
 #include "screen/screen.h"
 
+#if QD_X86_KERNELS
+#include <immintrin.h>
+#endif
+
 namespace qd {
 
 namespace {
@@ -52,10 +56,69 @@ inline std::uint64_t load8(const std::uint8_t* p) {
     return v;
 }
 
+// The end of the run of non-border pixels that starts at from: the first border pixel at or after
+// it, or the screen width. Paints the run, and says in changed whether any pixel of it was not of
+// the paint colour already (painting it again changes nothing).
+struct Painted {
+    int end;
+    bool changed;
+};
+
+#if QD_X86_KERNELS
+
+QD_TARGET_AVX512 Painted paintRunAvx512(std::uint8_t* row, int from, std::uint8_t border,
+                                        std::uint8_t paint) {
+    const __m512i borders = _mm512_set1_epi8(static_cast<char>(border));
+    const __m512i paints = _mm512_set1_epi8(static_cast<char>(paint));
+    // The bits by which the pixels passed differ from the paint colour.
+    __m512i differs = _mm512_setzero_si512();
+    int x = from;
+    // 128 pixels a step while no border is among them, then 64 at a time up to the border.
+    for (; x + 128 <= Screen::kWidth; x += 128) {
+        const __m512i v0 = _mm512_loadu_si512(row + x);
+        const __m512i v1 = _mm512_loadu_si512(row + x + 64);
+        if ((_mm512_cmpeq_epi8_mask(v0, borders) | _mm512_cmpeq_epi8_mask(v1, borders)) != 0) break;
+        differs = _mm512_ternarylogic_epi64(differs, v0, paints, 0xF6);  // differs | (v ^ paints)
+        differs = _mm512_ternarylogic_epi64(differs, v1, paints, 0xF6);
+        _mm512_storeu_si512(row + x, paints);
+        _mm512_storeu_si512(row + x + 64, paints);
+    }
+    for (; x + 64 <= Screen::kWidth; x += 64) {
+        const __m512i v = _mm512_loadu_si512(row + x);
+        const __mmask64 hits = _mm512_cmpeq_epi8_mask(v, borders);
+        if (hits != 0) {
+            const __mmask64 inside = _blsmsk_u64(hits) >> 1;  // the bytes before the first hit
+            const bool changed = _mm512_mask_cmpneq_epi8_mask(inside, v, paints) != 0 ||
+                                 _mm512_test_epi64_mask(differs, differs) != 0;
+            _mm512_mask_storeu_epi8(row + x, inside, paints);
+            return {x + static_cast<int>(_tzcnt_u64(hits)), changed};
+        }
+        differs = _mm512_ternarylogic_epi64(differs, v, paints, 0xF6);
+        _mm512_storeu_si512(row + x, paints);
+    }
+    __mmask64 differ = _mm512_test_epi64_mask(differs, differs);
+    if (x < Screen::kWidth) {
+        // The last pixels of the row: only they are read and written.
+        const __mmask64 own = _bzhi_u64(~0ULL, static_cast<unsigned>(Screen::kWidth - x));
+        const __m512i v = _mm512_maskz_loadu_epi8(own, row + x);
+        const __mmask64 hits = _mm512_mask_cmpeq_epi8_mask(own, v, borders);
+        const __mmask64 inside = hits != 0 ? _blsmsk_u64(hits) >> 1 : own;
+        differ |= _mm512_mask_cmpneq_epi8_mask(inside, v, paints);
+        _mm512_mask_storeu_epi8(row + x, inside, paints);
+        x += static_cast<int>(_tzcnt_u64(hits | ~own));
+    }
+    return {x, differ != 0};
+}
+
+#endif  // QD_X86_KERNELS
+
 class Filler {
 public:
-    Filler(Screen& screen, int paint, int border)
+    Filler(Screen& screen, int paint, int border, Simd simd)
         : screen_(screen),
+          // Only the AVX-512 form has a pass of its own: the library's search and fill already use
+          // the narrower registers as well as a pass of AVX2 could.
+          wide_(simd == Simd::Avx512 && simdAvailable(simd)),
           paint_(static_cast<std::uint8_t>(paint)),
           border_(static_cast<std::uint8_t>(border)),
           borderWord_(kOnes * border_) {
@@ -90,12 +153,27 @@ private:
     bool takeRun(int y, int x, int& left, int& right) {
         std::uint8_t* row = screen_.planeRow(y);
         left = lastBorderBefore(row, x) + 1;
-        right = firstBorderAfter(row, x) - 1;
-        if (alreadyPainted(row, left, right)) return false;
-        std::memset(row + left, paint_, static_cast<std::size_t>(right - left + 1));
+        if (wide_) {
+            const Painted painted = paintRun(row, left);
+            right = painted.end - 1;
+            if (!painted.changed) return false;
+        } else {
+            right = firstBorderAfter(row, x) - 1;
+            if (alreadyPainted(row, left, right)) return false;
+            std::memset(row + left, paint_, static_cast<std::size_t>(right - left + 1));
+        }
         firstRow_ = std::min(firstRow_, y);
         lastRow_ = std::max(lastRow_, y);
         return true;
+    }
+
+    Painted paintRun(std::uint8_t* row, int from) const {
+#if QD_X86_KERNELS
+        return paintRunAvx512(row, from, border_, paint_);
+#else
+        (void)row;
+        return {from, false};
+#endif
     }
 
     // The border pixel nearest to the left of x, or -1.
@@ -138,29 +216,44 @@ private:
                                                   static_cast<std::size_t>(right - left + 1)) == 0;
     }
 
-    void queue(const Run& run) { queue_.emplace_back(run); }
+    void queue(const Run& run) {
+        queue_.emplace_back(run);
+    }
 
     // Looks at the line beyond a painted run and takes every run of non-border pixels found there.
-    void follow(const Run& run) {
-        const int y = run.y + run.direction;
-        if (y < 0 || y >= Screen::kHeight) return;
-        const std::uint8_t* row = screen_.planeRow(y);
-        int x = firstNonBorder(row, run.left, run.right);
-        while (x <= run.right) {
-            int left = 0;
-            int right = 0;
-            if (takeRun(y, x, left, right)) {
-                queue({y, left, right, run.direction});
-                // Where the new run reaches beyond the one it came from, the line behind it has
-                // not been looked at there yet.
-                if (left < run.left) queue({y, left, run.left - 1, -run.direction});
-                if (right > run.right) queue({y, run.right + 1, right, -run.direction});
+    void follow(Run run) {
+        for (;;) {
+            const int y = run.y + run.direction;
+            if (y < 0 || y >= Screen::kHeight) return;
+            const std::uint8_t* row = screen_.planeRow(y);
+            int x = firstNonBorder(row, run.left, run.right);
+            bool straightOn = false;
+            while (x <= run.right) {
+                int left = 0;
+                int right = 0;
+                if (takeRun(y, x, left, right)) {
+                    if (left == run.left && right == run.right) {
+                        // The one run on this line, exactly as wide as the one it came from (as
+                        // down the open parts of a picture): it would go on the queue and come
+                        // straight off again, so it is followed at once.
+                        straightOn = true;
+                        break;
+                    }
+                    queue({y, left, right, run.direction});
+                    // Where the new run reaches beyond the one it came from, the line behind it
+                    // has not been looked at there yet.
+                    if (left < run.left) queue({y, left, run.left - 1, -run.direction});
+                    if (right > run.right) queue({y, run.right + 1, right, -run.direction});
+                }
+                x = firstNonBorder(row, right + 2, run.right);
             }
-            x = firstNonBorder(row, right + 2, run.right);
+            if (!straightOn) return;
+            run.y = y;
         }
     }
 
     Screen& screen_;
+    bool wide_;
     std::uint8_t paint_;
     std::uint8_t border_;
     std::uint64_t borderWord_;
@@ -172,9 +265,9 @@ private:
 
 }  // namespace
 
-void floodFill(Screen& screen, int x, int y, int paint, std::optional<int> border) {
+void floodFill(Screen& screen, int x, int y, int paint, std::optional<int> border, Simd simd) {
     if (x < 0 || x >= Screen::kWidth || y < 0 || y >= Screen::kHeight) return;
-    Filler filler(screen, paint & 15, border.value_or(paint) & 15);
+    Filler filler(screen, paint & 15, border.value_or(paint) & 15, simd);
     filler.fill(x, y);
     screen.markRowsDrawn(filler.firstRow(), filler.lastRow());
 }

@@ -1,6 +1,7 @@
 #include "screen/plane_strips.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "screen/bit_spread.h"
@@ -207,12 +208,166 @@ __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int 
     }
 }
 
+// The AVX-512 forms take 128 pixels a step (sixteen bytes of each plane strip), the last step of
+// a row as many as are left: its loads and stores are masked to the block's own bytes, so they
+// neither read nor write past them. The bit-matrix instruction turns the eight bytes of one word
+// into their transpose: eight pixels into their plane bits, or four plane bytes into pixels.
+constexpr int kAvx512Group = 128;
+
+// Plane k's sixteen bytes out of two transposes of 64 pixels each: lane k of the result.
+constexpr std::array<std::uint8_t, 64> kPackOrder = [] {
+    std::array<std::uint8_t, 64> order{};
+    for (int k = 0; k < 4; ++k)
+        for (int g = 0; g < 16; ++g)
+            order[static_cast<std::size_t>(16 * k + g)] =
+                static_cast<std::uint8_t>((g < 8 ? 0 : 64) + 8 * (g % 8) + k);
+    return order;
+}();
+
+// The matrix words of pixels 0-63 and 64-127 from sixteen bytes of each plane, lane k holding
+// plane k: plane k goes to byte 7 - k of every word (bytes 0..3 are masked to 0).
+constexpr std::array<std::array<std::uint8_t, 64>, 2> kUnpackOrder = [] {
+    std::array<std::array<std::uint8_t, 64>, 2> order{};
+    for (int half = 0; half < 2; ++half)
+        for (int g = 0; g < 8; ++g)
+            for (int b = 4; b < 8; ++b)
+                order[static_cast<std::size_t>(half)][static_cast<std::size_t>(8 * g + b)] =
+                    static_cast<std::uint8_t>(16 * (7 - b) + 8 * half + g);
+    return order;
+}();
+
+// The first n bits set, for n from 0 to 64.
+QD_TARGET_AVX512 inline std::uint64_t firstBits(int n) {
+    return _bzhi_u64(~0ULL, static_cast<unsigned>(n));
+}
+
+// Lane k of four (the extract that leaves nothing undefined).
+template <int k>
+QD_TARGET_AVX512 inline __m128i lane(__m512i v) {
+    return _mm512_maskz_extracti32x4_epi32(0xF, v, k);
+}
+
+QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
+                                     int height, std::uint8_t* out) {
+    const int strip = (width + 7) / 8;
+    // Word j of a transpose holds in byte k the bit of plane k of the eight pixels of the word,
+    // the leftmost pixel in bit 7: the transpose's matrix is the pixels, its operand byte k
+    // picks bit k.
+    const __m512i pickPlane = _mm512_set1_epi64(0x08040201);
+    const __m512i gather = _mm512_loadu_si512(kPackOrder.data());
+    for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
+        for (int x = 0; x < width; x += kAvx512Group) {
+            const int n = std::min(kAvx512Group, width - x);
+            __m512i low;
+            __m512i high;
+            if (n == kAvx512Group) {
+                low = _mm512_loadu_si512(pixels + x);
+                high = _mm512_loadu_si512(pixels + x + 64);
+            } else {
+                // Pixels beyond the width read as 0, so their bits are 0.
+                low = _mm512_maskz_loadu_epi8(firstBits(std::min(n, 64)), pixels + x);
+                high = _mm512_maskz_loadu_epi8(firstBits(std::max(n - 64, 0)), pixels + x + 64);
+            }
+            const __m512i planes =
+                _mm512_permutex2var_epi8(_mm512_gf2p8affine_epi64_epi8(pickPlane, low, 0), gather,
+                                         _mm512_gf2p8affine_epi64_epi8(pickPlane, high, 0));
+            std::uint8_t* o = out + x / 8;
+            if (n == kAvx512Group) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), lane<0>(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip), lane<1>(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip), lane<2>(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip), lane<3>(planes));
+            } else {
+                const auto bytes = static_cast<__mmask16>(firstBits((n + 7) / 8));
+                _mm_mask_storeu_epi8(o, bytes, lane<0>(planes));
+                _mm_mask_storeu_epi8(o + strip, bytes, lane<1>(planes));
+                _mm_mask_storeu_epi8(o + 2 * strip, bytes, lane<2>(planes));
+                _mm_mask_storeu_epi8(o + 3 * strip, bytes, lane<3>(planes));
+            }
+        }
+    }
+}
+
+template <RasterOp op>
+QD_TARGET_AVX512 inline __m512i combineAvx512(__m512i s, __m512i p) {
+    if constexpr (op == RasterOp::Or) return _mm512_or_si512(s, p);
+    if constexpr (op == RasterOp::And) return _mm512_and_si512(s, p);
+    if constexpr (op == RasterOp::InvertCopy) return _mm512_xor_si512(p, _mm512_set1_epi8(15));
+    if constexpr (op == RasterOp::Copy) return p;
+    if constexpr (op == RasterOp::Xor) return _mm512_xor_si512(s, p);
+    return p;
+}
+
+template <RasterOp op>
+QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
+    if (n >= 64) {
+        if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
+            _mm512_storeu_si512(at, combineAvx512<op>(p, p));
+        } else {
+            _mm512_storeu_si512(at, combineAvx512<op>(_mm512_loadu_si512(at), p));
+        }
+    } else if (n > 0) {
+        const __mmask64 mask = firstBits(n);
+        if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
+            _mm512_mask_storeu_epi8(at, mask, combineAvx512<op>(p, p));
+        } else {
+            _mm512_mask_storeu_epi8(at, mask,
+                                    combineAvx512<op>(_mm512_maskz_loadu_epi8(mask, at), p));
+        }
+    }
+}
+
+template <RasterOp op>
+QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int height,
+                                       std::uint8_t* pixels, std::ptrdiff_t stride) {
+    const int strip = (width + 7) / 8;
+    // Word j of a transpose: pixel i of eight takes bit 7 - i of the four plane bytes, which sit
+    // in bytes 7 (plane 0) down to 4 (plane 3) of the matrix word, so that plane k lands in bit k.
+    const __m512i pickPixel = _mm512_set1_epi64(0x0102040810204080LL);
+    const __m512i lowOrder = _mm512_loadu_si512(kUnpackOrder[0].data());
+    const __m512i highOrder = _mm512_loadu_si512(kUnpackOrder[1].data());
+    const __mmask64 planeBytes = 0xF0F0F0F0F0F0F0F0ULL;
+    for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
+        for (int x = 0; x < width; x += kAvx512Group) {
+            const int n = std::min(kAvx512Group, width - x);
+            const std::uint8_t* b = in + x / 8;
+            __m512i planes;
+            if (n == kAvx512Group) {
+                planes =
+                    _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+                planes = _mm512_inserti32x4(
+                    planes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + strip)), 1);
+                planes = _mm512_inserti32x4(
+                    planes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * strip)), 2);
+                planes = _mm512_inserti32x4(
+                    planes, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 3 * strip)), 3);
+            } else {
+                const auto bytes = static_cast<__mmask16>(firstBits((n + 7) / 8));
+                planes = _mm512_castsi128_si512(_mm_maskz_loadu_epi8(bytes, b));
+                planes = _mm512_inserti32x4(planes, _mm_maskz_loadu_epi8(bytes, b + strip), 1);
+                planes = _mm512_inserti32x4(planes, _mm_maskz_loadu_epi8(bytes, b + 2 * strip), 2);
+                planes = _mm512_inserti32x4(planes, _mm_maskz_loadu_epi8(bytes, b + 3 * strip), 3);
+            }
+            const __m512i low = _mm512_gf2p8affine_epi64_epi8(
+                pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, lowOrder, planes), 0);
+            const __m512i high = _mm512_gf2p8affine_epi64_epi8(
+                pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, highOrder, planes), 0);
+            combineInto<op>(pixels + x, low, n);
+            combineInto<op>(pixels + x + 64, high, n - 64);
+        }
+    }
+}
+
 #endif  // QD_X86_KERNELS
 
 template <RasterOp op>
 void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
                 std::ptrdiff_t stride, Simd simd) {
 #if QD_X86_KERNELS
+    if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
+        unpackRowsAvx512<op>(in, width, height, pixels, stride);
+        return;
+    }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
         unpackRowsAvx2<op>(in, width, height, pixels, stride);
         unpackRowsFrom<op>(in, width, height, 4 * (width / kWideGroup), pixels, stride);
@@ -229,6 +384,10 @@ void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pix
 void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int width, int height,
                      std::uint8_t* out, Simd simd) {
 #if QD_X86_KERNELS
+    if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
+        packRowsAvx512(pixels, stride, width, height, out);
+        return;
+    }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
         packRowsAvx2(pixels, stride, width, height, out);
         packRowsFrom(pixels, stride, width, height, 4 * (width / kWideGroup), out);

@@ -24,9 +24,9 @@ void Screen::setTextMode() {
     clear();
 }
 
-void Screen::clear() {
+void Screen::clear(int colour) {
     if (mode_ == Mode::Graphics) {
-        plane_.fill(0);
+        plane_.fill(static_cast<std::uint8_t>(colour & 15));
     } else {
         text_.fill(' ');
     }

@@ -6,16 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/simd.h"
-
 namespace qd {
 
 // 0xAARRGGBB of colours 0..15.
 extern const std::array<std::uint32_t, 16> kEgaPalette;
-
-// Colour numbers to 0xAARRGGBB pixels. Only the low four bits of a colour count.
-void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count,
-                   Simd simd = bestSimd());
 
 struct PictureRect {
     int x = 0;

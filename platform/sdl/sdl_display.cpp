@@ -7,6 +7,7 @@
 
 #include "platform/sdl/frame_layout.h"
 #include "platform/sdl/renderer_choice.h"
+#include "platform/window_pixels.h"
 
 namespace qd {
 

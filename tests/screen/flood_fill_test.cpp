@@ -1,9 +1,10 @@
-// Flood fill: border handling, runs already in the paint colour, and the filled region compared
-// with a plain pixel-by-pixel search over many shapes.
+// Flood fill: border handling, runs already in the paint colour, and the filled region of every
+// form compared with a plain pixel-by-pixel search over many shapes.
 #include "screen/flood_fill.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/simd.h"
 #include "screen/offscreen_display.h"
 #include "screen/screen.h"
 
@@ -142,15 +144,20 @@ protected:
             for (int x = x1; x <= x2; ++x) screen.setPixel(x, y, colour);
     }
 
-    // Fills with floodFill and checks the result against the pixel-by-pixel search.
+    // Fills with floodFill in every form this processor has and checks the result against the
+    // pixel-by-pixel search; the screen is left as the last form filled it.
     void expectSameAsNaive(int x, int y, int paint, int border, const std::string& what) {
-        const Plane expected = naiveFill(plane(), x, y, paint, border);
-        floodFill(screen, x, y, paint, border);
-        const Plane actual = plane();
-        for (int py = 0; py < Screen::kHeight; ++py)
-            for (int px = 0; px < Screen::kWidth; ++px)
-                ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
-                    << what << ": pixel (" << px << "," << py << ")";
+        const Plane before = plane();
+        const Plane expected = naiveFill(before, x, y, paint, border);
+        for (const Simd simd : availableSimds()) {
+            std::copy(before.begin(), before.end(), screen.planeRow(0));
+            floodFill(screen, x, y, paint, border, simd);
+            const Plane actual = plane();
+            for (int py = 0; py < Screen::kHeight; ++py)
+                for (int px = 0; px < Screen::kWidth; ++px)
+                    ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
+                        << simdName(simd) << " " << what << ": pixel (" << px << "," << py << ")";
+        }
     }
 
     OffscreenDisplay display;
@@ -385,14 +392,20 @@ TEST_F(FloodFillTest, RandomScreensFillLikeTheOnePixelAStepReference) {
         }
         const int x = static_cast<int>(rng() % Screen::kWidth);
         const int y = static_cast<int>(rng() % Screen::kHeight);
-        const Plane expected = referenceFill(plane(), x, y, paint, border);
-        floodFill(screen, x, y, paint, border == paint ? std::nullopt : std::optional<int>(border));
-        const Plane actual = plane();
-        for (int py = 0; py < Screen::kHeight; ++py)
-            for (int px = 0; px < Screen::kWidth; ++px)
-                ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
-                    << "round " << round << " seed (" << x << "," << y << ") paint " << paint
-                    << " border " << border << ": pixel (" << px << "," << py << ")";
+        const Plane before = plane();
+        const Plane expected = referenceFill(before, x, y, paint, border);
+        for (const Simd simd : availableSimds()) {
+            std::copy(before.begin(), before.end(), screen.planeRow(0));
+            floodFill(screen, x, y, paint,
+                      border == paint ? std::nullopt : std::optional<int>(border), simd);
+            const Plane actual = plane();
+            for (int py = 0; py < Screen::kHeight; ++py)
+                for (int px = 0; px < Screen::kWidth; ++px)
+                    ASSERT_EQ(actual[at(px, py)], expected[at(px, py)])
+                        << simdName(simd) << " round " << round << " seed (" << x << "," << y
+                        << ") paint " << paint << " border " << border << ": pixel (" << px << ","
+                        << py << ")";
+        }
     }
 }
 

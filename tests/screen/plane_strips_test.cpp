@@ -1,6 +1,7 @@
 // The pixel work of capture and put in every form this processor has: each form gives the same
-// bytes as the portable loop for every raster operation, every width from 1 to 70 at every x from
-// 0 to 15, and whole screens; the portable loop itself is checked against a plain model.
+// bytes as the portable loop for every raster operation, every width from 1 to 70 and widths on
+// either side of the wide forms' steps at every x from 0 to 15, and whole screens; the portable
+// loop itself is checked against a plain model.
 #include "screen/plane_strips.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 200;
+// Every width up to 70, then widths on either side of 128 and 256 pixels, the longest steps.
+std::vector<int> testWidths() {
+    std::vector<int> widths;
+    for (int width = 1; width <= 70; ++width) widths.push_back(width);
+    for (const int width : {127, 128, 129, 135, 136, 137, 191, 192, 255, 256, 257, 263})
+        widths.push_back(width);
+    return widths;
+}
+
 constexpr RasterOp kOps[] = {RasterOp::Or, RasterOp::And, RasterOp::InvertCopy, RasterOp::Copy,
                              RasterOp::Xor};
 
@@ -109,7 +119,7 @@ TEST(PlaneStripsTest, ThePortableLoopMatchesTheModel) {
 TEST(PlaneStripsTest, EveryFormCapturesTheSameBytesAtEveryWidthAndAlignment) {
     const Bytes plane = randomPlane(2);
     for (const Simd simd : availableSimds()) {
-        for (int width = 1; width <= 70; ++width) {
+        for (const int width : testWidths()) {
             for (int x = 0; x < 16; ++x) {
                 const int y = (width + x) % 9;
                 ASSERT_EQ(pack(plane, x, y, width, 3, simd),
@@ -123,7 +133,7 @@ TEST(PlaneStripsTest, EveryFormCapturesTheSameBytesAtEveryWidthAndAlignment) {
 TEST(PlaneStripsTest, EveryFormPutsTheSamePixelsForEveryOpWidthAndAlignment) {
     const Bytes plane = randomPlane(3);
     for (const Simd simd : availableSimds()) {
-        for (int width = 1; width <= 70; ++width) {
+        for (const int width : testWidths()) {
             const Bytes strips = randomStrips(width, 3, static_cast<std::uint32_t>(100 + width));
             for (int x = 0; x < 16; ++x) {
                 const int y = (width + 2 * x) % 11;
