@@ -6,8 +6,10 @@
 #include "app/command_line.h"
 #include "app/picture_commands.h"
 #include "app/run.h"
+#include "platform/file_ops.h"
 
 int main(int argc, char** argv) {
+    qd::ignoreWriteSignals();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const qd::CommandLine cl = qd::parseCommandLine(args);
     switch (cl.action) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/paintings_folder.h"
 #include "app/run_until_end.h"
@@ -16,6 +17,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/stop_signals.h"
 #include "platform/headless/wav_writer.h"
+#include "platform/replace_file.h"
 #include "platform/sdl/sdl_platform.h"
 #include "program/program.h"
 #include "resources/draw_icon.h"
@@ -112,9 +114,10 @@ std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostre
 }
 
 int runOn(Platform& platform, const fs::path& folder, const StartPainting* start) {
+    removeLeftovers(folder);
     platform.display().setTitle(firstTitle(start));
-    Program program(platform, folder);
-    return runUntilEnd(program, start);
+    auto program = std::make_unique<Program>(platform, folder);
+    return runUntilEnd(*program, start);
 }
 
 int runWindow(const fs::path& folder, const StartPainting* start) {
@@ -147,25 +150,30 @@ int runHeadless(const CommandLine& commandLine, std::istream& standardInput, con
     // From here on a stop signal ends the run at the program's next request for keys, and never
     // while a file is being written; the files of the end are then not written at all.
     StopSignals stops;
-    HeadlessPlatform platform(std::move(script));
-    platform.stopOn(stops);
+    removeLeftovers(folder);
+    // The machine and the program are large, so they live on the heap, not on the stack.
+    auto platform = std::make_unique<HeadlessPlatform>(std::move(script));
+    platform->stopOn(stops);
+    platform->recordSound(!commandLine.wav.empty());
     int status = 0;
     {
-        platform.setTitle(firstTitle(start));
-        Program program(platform, folder);
-        status = runUntilEnd(program, start);
-        if (platform.stoppedBy() != 0) return status;
+        platform->setTitle(firstTitle(start));
+        auto program = std::make_unique<Program>(*platform, folder);
+        status = runUntilEnd(*program, start);
+        if (platform->stoppedBy() != 0) return status;
         // The screen is written as the run left it.
         std::string error;
-        if (!commandLine.png.empty() && !platform.writeScreenshot(commandLine.png, error)) {
+        if (!commandLine.png.empty() && !platform->writeScreenshot(commandLine.png, error)) {
             std::cerr << "quilla-dotwork: " << error << "\n";
             if (status == 0) status = 3;
         }
     }
-    std::string error;
-    if (!commandLine.wav.empty() && !writeWav(commandLine.wav, platform.samples(), error)) {
-        std::cerr << "quilla-dotwork: " << error << "\n";
-        if (status == 0) status = 3;
+    if (!commandLine.wav.empty()) {
+        std::string error = platform->soundTooLong() ? wavTooLong(commandLine.wav) : "";
+        if (!error.empty() || !writeWav(commandLine.wav, platform->tonesPlayed(), error)) {
+            std::cerr << "quilla-dotwork: " << error << "\n";
+            if (status == 0) status = 3;
+        }
     }
     // A signal that came while the files were written ends the run as it would have before.
     if (const int signal = stops.take()) return 128 + signal;

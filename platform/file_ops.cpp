@@ -1,11 +1,13 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace qd {
 
@@ -21,15 +23,73 @@ int flushed(int fd) {
     return errno == EINVAL ? 0 : failure();
 }
 
+// The new file takes over what it can of the old one: the permission bits always (a file system
+// without them still takes the data), the group where the user may give it, the owner or nothing.
+int takeOver(int fd, const std::optional<OldFile>& old) {
+    if (!old) return 0;
+    (void)::fchmod(fd, static_cast<mode_t>(old->bits & 0777));
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return failure();
+    if (made.st_uid == old->owner && made.st_gid == old->group) return 0;
+    if (::fchown(fd, old->owner, old->group) == 0) return 0;
+    return made.st_uid != old->owner ? EPERM : 0;
+}
+
 }  // namespace
 
-int SystemFileOps::create(const std::filesystem::path& file, std::optional<unsigned> keepBits,
+int SystemFileOps::create(const std::filesystem::path& file, const std::optional<OldFile>& old,
                           int& fd) {
     fd =
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd < 0) return failure();
-    // Best effort: a file system without permission bits still takes the data.
-    if (keepBits) (void)::fchmod(fd, static_cast<mode_t>(*keepBits & 0777));
+    if (const int error = takeOver(fd, old)) {
+        ::unlink(file.c_str());
+        ::close(fd);
+        fd = -1;
+        return error;
+    }
+    return 0;
+}
+
+int SystemFileOps::createUnnamed(const std::filesystem::path& folder,
+                                 const std::optional<OldFile>& old, int& fd) {
+    const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+    fd = ::open(name.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // Kernels and file systems without unnamed files say so in one of these ways.
+        const int error = failure();
+        return error == EISDIR || error == EINVAL || error == ENOENT ? EOPNOTSUPP : error;
+    }
+    if (const int error = takeOver(fd, old)) {
+        ::close(fd);
+        fd = -1;
+        return error;
+    }
+    return 0;
+}
+
+int SystemFileOps::nameUnnamed(int fd, const std::filesystem::path& name) {
+    // A process with the right to read any file may link the descriptor itself; any other goes
+    // through its name in /proc.
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+               ? 0
+               : failure();
+}
+
+int SystemFileOps::openStream(const std::filesystem::path& file, int& fd) {
+    fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return failure();
+    // Opened without waiting; written with waiting, so that a slow reader gets every byte.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = failure();
+        ::close(fd);
+        fd = -1;
+        return error;
+    }
     return 0;
 }
 
@@ -75,6 +135,11 @@ int SystemFileOps::syncFolder(const std::filesystem::path& folder) {
 
 int SystemFileOps::remove(const std::filesystem::path& file) {
     return ::unlink(file.c_str()) == 0 ? 0 : failure();
+}
+
+void ignoreWriteSignals() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 FileOps& systemFileOps() {

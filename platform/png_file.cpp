@@ -41,14 +41,14 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length) {
 
 void noFlush(png_structp) {}
 
-struct ByteSource {
+struct PngBytes {
     const std::uint8_t* bytes;
     std::size_t size;
     std::size_t at;
 };
 
 void takeBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* source = static_cast<ByteSource*>(png_get_io_ptr(png));
+    auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
     if (source->size - source->at < length) png_error(png, "the file ends too early");
     std::memcpy(data, source->bytes + source->at, length);
     source->at += length;
@@ -112,8 +112,8 @@ bool writePngFile(const fs::path& file, const PngPicture& picture, std::string& 
                   FileOps& ops) {
     std::string bytes;
     if (!encodePng(picture, bytes, error)) return false;
-    if (const int failure = replaceFile(file, bytes, ops)) {
-        error = std::strerror(failure);
+    if (const int failure = writeOutput(file, bytes, ops)) {
+        error = writeFailure(failure);
         return false;
     }
     return true;
@@ -163,7 +163,7 @@ PngReadResult decodePng(const std::uint8_t* bytes, std::size_t size, const SizeC
         return result;
     }
     PngErrors errors;
-    ByteSource source{bytes, size, 0};
+    PngBytes source{bytes, size, 0};
     RgbPicture read;
     std::vector<png_bytep> rows;
 

@@ -32,8 +32,9 @@ struct PngPicture {
 
 // False (with a reason in error) only when libpng refuses the picture.
 bool encodePng(const PngPicture& picture, std::string& bytes, std::string& error);
-// Writes the file whole with replaceFile: a failed write leaves no part of the picture behind and
-// an older file of that name as it was. The reason of a failure goes to error.
+// Writes the file whole with writeOutput: a failed write leaves no part of the picture behind and
+// an older file of that name as it was; a pipe or a terminal is written into. The reason of a
+// failure goes to error.
 bool writePngFile(const std::filesystem::path& file, const PngPicture& picture, std::string& error,
                   FileOps& ops = systemFileOps());
 

@@ -17,10 +17,15 @@ public:
 
     // Appends the samples of one note (its sounding and silent parts) or rest.
     void render(const Tone& tone, std::vector<std::int16_t>& out);
+    // Moves on as render would and says how many samples it would have appended.
+    std::int64_t skip(const Tone& tone);
     // The exact time of everything rendered so far.
     double elapsedSeconds() const { return time_; }
 
 private:
+    // Moves the time on over the tone: where its sound ends and where its silence ends.
+    void advance(const Tone& tone, std::int64_t& soundEnd, std::int64_t& silentEnd);
+
     std::int16_t amplitude_;
     double time_ = 0;
     std::int64_t samples_ = 0;

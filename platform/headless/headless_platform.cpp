@@ -4,6 +4,7 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/headless/wav_writer.h"
 #include "platform/png_file.h"
 
 namespace qd {
@@ -57,9 +58,19 @@ bool HeadlessPlatform::takeCloseRequest() {
 }
 
 void HeadlessPlatform::queue(const Tone& tone) {
-    wave_.render(tone, samples_);
-    played_.push_back(tone);
     queued_ += tone.soundSeconds + tone.silentSeconds;
+    if (!recording_ || soundTooLong_) return;
+    samplesKept_ += static_cast<std::uint64_t>(counted_.skip(tone));
+    if (samplesKept_ > kLongestWav) {
+        soundTooLong_ = true;
+        std::vector<Tone>().swap(played_);  // never written now
+        return;
+    }
+    played_.push_back(tone);
+}
+
+std::vector<std::int16_t> HeadlessPlatform::samples() const {
+    return wavSamples(played_);
 }
 
 void HeadlessPlatform::waitUntilPlayed() {

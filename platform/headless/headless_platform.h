@@ -45,10 +45,15 @@ public:
     // The virtual clock: only music and {wait} move it.
     double nowSeconds() const { return now_; }
 
-    // Everything played so far, 44,100 mono 16-bit samples.
-    const std::vector<std::int16_t>& samples() const { return samples_; }
-    // The notes and rests in the order played.
+    // Whether the notes and rests played are kept, for a WAV file: from the start, until a run
+    // says it needs none. What is kept stops at the longest sound a WAV file holds.
+    void recordSound(bool on) { recording_ = on; }
+    // The notes and rests played, in order, while the sound was recorded.
     const std::vector<Tone>& tonesPlayed() const { return played_; }
+    // They as 44,100 mono 16-bit samples.
+    std::vector<std::int16_t> samples() const;
+    // More was played while recording than a WAV file holds.
+    bool soundTooLong() const { return soundTooLong_; }
     bool scriptUsedUp() const { return next_ >= script_.size(); }
     // Where saved files are kept from now on, for tests of a storage that refuses them (the
     // platform's own store keeps what the disk has).
@@ -78,8 +83,11 @@ private:
     // The {wait} steps before the next key; it cannot overflow, it stops at the largest value.
     std::uint64_t pendingWaitMs_ = 0;
     bool closeRequested_ = false;
-    SquareWave wave_{8000};
-    std::vector<std::int16_t> samples_;
+    bool recording_ = true;
+    bool soundTooLong_ = false;
+    // Counts the samples of what is kept, to know when a WAV file could hold no more.
+    SquareWave counted_{0};
+    std::uint64_t samplesKept_ = 0;
     std::vector<Tone> played_;
     DiskFileStore disk_;
     FileStore* store_ = &disk_;

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +240,62 @@ TEST_F(FileDialogTest, ARealSaveIntoAFullTmpfsKeepsTheOldPaintingUntilThereIsRoo
     EXPECT_FALSE(p().state.workChanged);
     EXPECT_TRUE(pictureOfFile(folder / "OLD.QD1") == painting_);
     EXPECT_EQ(support::folderNames(folder), std::set<std::string>{"OLD.QD1"});
+}
+
+// A save onto a name that the user may not, or must not, write through is refused as a failed
+// write: the painting stays unsaved, and what has the name, or what a link points to, stays as
+// it was.
+TEST_F(FileDialogTest, ASaveOntoANameItMustNotReplaceIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string oldPainting = paintingBytes([](int x, int y) { return (x + y) % 16; });
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<void(const fs::path& folder)> plant;  // OLD.QD1 and what it leads to
+        std::string reason;
+    } cases[] = {
+        {"a painting nobody may write", false,
+         [&](const fs::path& folder) {
+             writeBytes(folder / "OLD.QD1", oldPainting);
+             fs::permissions(folder / "OLD.QD1", static_cast<fs::perms>(0444));
+         },
+         std::strerror(EACCES)},
+        {"a pipe", false,
+         [](const fs::path& folder) { ::mkfifo((folder / "OLD.QD1").c_str(), 0644); },
+         "it is not an ordinary file"},
+        {"a link to nothing", false,
+         [](const fs::path& folder) { fs::create_symlink("ELSEWHERE.QD1", folder / "OLD.QD1"); },
+         "it links to a file that is not there"},
+        {"another user's link in a shared folder", true,
+         [&](const fs::path& folder) {
+             writeBytes(folder / "VICTIM", oldPainting);
+             ::chmod(folder.c_str(), 01777);
+             fs::create_symlink(folder / "VICTIM", folder / "OLD.QD1");
+             ::lchown((folder / "OLD.QD1").c_str(), 4321, 4321);
+         },
+         "another user's link in a shared folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        begin("<chr 181>");
+        c.plant(dir_);
+        const std::set<std::string> planted = folderContents(dir_);
+        p().state.fileName = "OLD";
+        p().state.workChanged = true;
+        EXPECT_FALSE(runs(selectAreaMode));
+        EXPECT_TRUE(rowShows(7, 6, cp437("║  Cannot write OLD.QD1: " + c.reason + "."))) << row(7);
+        EXPECT_TRUE(rowContains(8, "The painting is not saved.")) << row(8);
+        EXPECT_TRUE(p().state.workChanged);
+        EXPECT_EQ(folderContents(dir_), planted);
+        if (fs::is_regular_file(fs::symlink_status(dir_ / "OLD.QD1"))) {
+            EXPECT_TRUE(fileBytes(dir_ / "OLD.QD1") == oldPainting);
+        }
+        if (fs::exists(dir_ / "VICTIM")) {
+            EXPECT_TRUE(fileBytes(dir_ / "VICTIM") == oldPainting);
+        }
+        EXPECT_FALSE(fs::exists(dir_ / "ELSEWHERE.QD1"));
+    }
 }
 
 }  // namespace

@@ -105,10 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
 class WatchedFileOps final : public FileOps {
 public:
     explicit WatchedFileOps(std::function<void()> onCreate) : onCreate_(std::move(onCreate)) {}
-    int create(const std::filesystem::path& file, std::optional<unsigned> keepBits,
+    int create(const std::filesystem::path& file, const std::optional<OldFile>& old,
                int& fd) override {
         onCreate_();
-        return real_.create(file, keepBits, fd);
+        return real_.create(file, old, fd);
+    }
+    int openStream(const std::filesystem::path& file, int& fd) override {
+        return real_.openStream(file, fd);
     }
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
         return real_.write(fd, data, size, written);

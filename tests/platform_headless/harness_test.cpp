@@ -222,7 +222,7 @@ TEST(Harness, WavHoldsEveryNoteAndRestAtItsPitch) {
     const TempFolder dir("harness");
     const auto file = dir.path() / "tune.wav";
     std::string error;
-    ASSERT_TRUE(writeWav(file.string(), samples, error)) << error;
+    ASSERT_TRUE(writeWav(file.string(), m.platform.tonesPlayed(), error)) << error;
     const std::string bytes = support::fileBytes(file);
     ASSERT_EQ(bytes.size(), 44 + 2 * samples.size());
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
@@ -234,6 +234,9 @@ TEST(Harness, WavHoldsEveryNoteAndRestAtItsPitch) {
     EXPECT_EQ(word(22), 1);                         // mono
     EXPECT_EQ(word(24) | (word(26) << 16), 44100);  // sample rate
     EXPECT_EQ(word(34), 16);                        // bits
+    // The data, written a note at a time, are the samples.
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(static_cast<std::int16_t>(word(44 + 2 * i)), samples[i]) << i;
 }
 
 // The screenshot and the sound go to a temporary file first: when the disk is full or the device
@@ -254,9 +257,9 @@ TEST(Harness, AFailedScreenshotOrSoundKeepsTheOlderFile) {
             Machine m("", files);
             m.music.playMusic("mfmst120 l16 o2 a");
             std::string error;
-            const bool written = name[0] == 's'
-                                     ? m.platform.writeScreenshot(file.string(), error)
-                                     : writeWav(file.string(), m.platform.samples(), error, files);
+            const bool written =
+                name[0] == 's' ? m.platform.writeScreenshot(file.string(), error)
+                               : writeWav(file.string(), m.platform.tonesPlayed(), error, files);
             EXPECT_FALSE(written);
             EXPECT_EQ(error, "cannot write " + file.string() + ": " + std::strerror(c.reason));
             EXPECT_EQ(support::fileBytes(file), "an older good file");

@@ -1,6 +1,7 @@
 #include "tests/support/failing_file_ops.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qd {
 
@@ -22,6 +23,10 @@ const char* fileStepName(FileStep step) {
             return "sync folder";
         case FileStep::Remove:
             return "remove";
+        case FileStep::Name:
+            return "name";
+        case FileStep::Open:
+            return "open";
     }
     return "?";
 }
@@ -37,13 +42,39 @@ bool FailingFileOps::failsNow(FileStep step) {
     return true;
 }
 
-int FailingFileOps::create(const std::filesystem::path& file, std::optional<unsigned> keepBits,
+int FailingFileOps::create(const std::filesystem::path& file, const std::optional<OldFile>& old,
                            int& fd) {
     if (failsNow(FileStep::Create)) {
         fd = -1;
         return error_;
     }
-    return real_.create(file, keepBits, fd);
+    return real_.create(file, old, fd);
+}
+
+int FailingFileOps::createUnnamed(const std::filesystem::path& folder,
+                                  const std::optional<OldFile>& old, int& fd) {
+    // A file system without unnamed files is not asked again under the step of the named one.
+    fd = -1;
+    const int result = real_.createUnnamed(folder, old, fd);
+    if (result == EOPNOTSUPP) return result;
+    if (failsNow(FileStep::Create)) {
+        if (fd >= 0) real_.close(fd);
+        fd = -1;
+        return error_;
+    }
+    return result;
+}
+
+int FailingFileOps::nameUnnamed(int fd, const std::filesystem::path& name) {
+    return failsNow(FileStep::Name) ? error_ : real_.nameUnnamed(fd, name);
+}
+
+int FailingFileOps::openStream(const std::filesystem::path& file, int& fd) {
+    if (failsNow(FileStep::Open)) {
+        fd = -1;
+        return error_;
+    }
+    return real_.openStream(file, fd);
 }
 
 int FailingFileOps::write(int fd, const char* data, std::size_t size, std::size_t& written) {

@@ -9,8 +9,10 @@
 
 namespace qd {
 
-enum class FileStep { Create, Write, Sync, Close, Link, Rename, SyncFolder, Remove };
-constexpr std::size_t kFileStepCount = 8;
+// Create makes the temporary file, named or unnamed; Name names an unnamed one; Open opens a pipe
+// or a device to write into.
+enum class FileStep { Create, Write, Sync, Close, Link, Rename, SyncFolder, Remove, Name, Open };
+constexpr std::size_t kFileStepCount = 10;
 
 const char* fileStepName(FileStep step);
 
@@ -27,8 +29,12 @@ public:
     int calls(FileStep step) const { return calls_[static_cast<std::size_t>(step)]; }
     bool failed() const { return failed_; }
 
-    int create(const std::filesystem::path& file, std::optional<unsigned> keepBits,
+    int create(const std::filesystem::path& file, const std::optional<OldFile>& old,
                int& fd) override;
+    int createUnnamed(const std::filesystem::path& folder, const std::optional<OldFile>& old,
+                      int& fd) override;
+    int nameUnnamed(int fd, const std::filesystem::path& name) override;
+    int openStream(const std::filesystem::path& file, int& fd) override;
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override;
     int sync(int fd) override;
     int close(int fd) override;
