@@ -16,7 +16,7 @@
 // The function target of the AVX-512 forms: byte-wide AVX-512 with its byte permutes and the
 // bit-matrix instruction that turns eight pixels into eight plane bits in one step.
 #define QD_TARGET_AVX512 \
-    __attribute__((target("avx2,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
+    __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
 #endif
 
 namespace qd {
@@ -36,10 +36,10 @@ inline bool simdAvailable(Simd simd) {
 #endif
         case Simd::Avx512:
 #if QD_X86_KERNELS
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
-                   __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
-                   __builtin_cpu_supports("gfni");
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("avx512f") &&
+                   __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
 #else
             return false;
 #endif
