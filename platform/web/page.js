@@ -51,6 +51,7 @@
     toneLog: [],
     latencies: [],
     framesShown: 0,
+    storageRefusals: [],  // every "Cannot write ..." the storage caused
     firstKeySinceFrame: null,
     restart: null,
     downloadWaiting: false,
@@ -212,8 +213,31 @@
     return error && (error.name || error.message) ? (error.name || error.message) : String(error);
   }
 
-  function storageError(error) {
-    return 'The browser\'s storage did not take the painting (' + reasonOf(error) + ').';
+  // Why the browser's storage did not take a file, as the end of "Cannot write NAME: ...".
+  function storageReason(error) {
+    const reason = reasonOf(error);
+    if (reason === 'QuotaExceededError' || /quota|space/i.test(error && error.message || '')) {
+      return 'The browser\'s storage is full';
+    }
+    return 'The browser\'s storage refused it (' + reason + ')';
+  }
+
+  function baseName(path) {
+    return path.slice(path.lastIndexOf('/') + 1);
+  }
+
+  // The folder's database. The browser closes it when its disk fills up; the next use opens it
+  // again rather than failing on the closed one for the rest of the session.
+  function openStorage(callback) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    IDBFS.getDB(FOLDER, (error, db) => {
+      if (!error && !db.onclose) {
+        db.onclose = () => {
+          if (IDBFS.dbs[FOLDER] === db) delete IDBFS.dbs[FOLDER];
+        };
+      }
+      callback(error, db);
+    });
   }
 
   // Stores one file of the folder in the browser's storage and resolves once the storage has
@@ -222,7 +246,7 @@
   function storeFile(path) {
     const IDBFS = Module.FS.filesystems.IDBFS;
     return new Promise((resolve, reject) => {
-      IDBFS.getDB(FOLDER, (error, db) => {
+      openStorage((error, db) => {
         if (error) return reject(error);
         IDBFS.loadLocalEntry(path, (readError, entry) => {
           if (readError) return reject(readError);
@@ -246,8 +270,73 @@
 
   page.persist = function (path) {
     return storeFile(path).then(() => 0, (error) => {
-      page.message = storageError(error);
+      page.message = 'Cannot write ' + baseName(path) + ': ' + storageReason(error) + '.';
+      bounded(page.storageRefusals, page.message);
       return page.message.length;
+    });
+  };
+
+  // The files of the folder as the browser's storage holds them: a map from path to the stored
+  // entry (timestamp, mode, contents). One read, nothing written.
+  function storedFiles() {
+    const FS = Module.FS;
+    const IDBFS = FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      openStorage((error, db) => {
+        if (error) return reject(error);
+        const files = new Map();
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+          const walk = transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor();
+          walk.onsuccess = () => {
+            const cursor = walk.result;
+            if (!cursor) return;
+            const path = String(cursor.key);
+            const inFolder = path.startsWith(FOLDER + '/') &&
+              path.indexOf('/', FOLDER.length + 1) < 0;
+            if (inFolder && FS.isFile(cursor.value.mode)) files.set(path, cursor.value);
+            cursor.continue();
+          };
+        } catch (failure) {
+          return reject(failure);
+        }
+        transaction.oncomplete = () => resolve(files);
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          reject(transaction.error || e);
+        };
+        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+      });
+    });
+  }
+
+  // Makes the folder in memory what the storage holds: another tab may have stored or deleted
+  // paintings, and a file the storage refused is no saved painting. The program's own temporary
+  // files (hidden names) are left alone.
+  function readFolder() {
+    return storedFiles().then((stored) => {
+      const FS = Module.FS;
+      for (const name of FS.readdir(FOLDER)) {
+        const path = FOLDER + '/' + name;
+        if (name[0] === '.' || stored.has(path)) continue;
+        if (FS.isFile(FS.stat(path).mode)) FS.unlink(path);
+      }
+      for (const [path, entry] of stored) {
+        const here = FS.analyzePath(path);
+        if (here.exists && here.object.timestamp === entry.timestamp.getTime() &&
+            FS.stat(path).size === entry.contents.length) continue;
+        FS.writeFile(path, entry.contents);
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+      }
+    });
+  }
+
+  page.refreshFolder = function () {
+    return readFolder().then(() => 0, (error) => {
+      console.error('The browser\'s storage cannot be read: ' + reasonOf(error));
+      return 0;
     });
   };
 
@@ -262,13 +351,10 @@
     FS.mkdir(FOLDER);
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('paintings-folder');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        say('The browser\'s storage cannot be read (' + reasonOf(error) + '): paintings last only ' +
-          'until the page is closed.');
-      }
-      Module.removeRunDependency('paintings-folder');
-    });
+    readFolder().catch((error) => {
+      say('The browser\'s storage cannot be read (' + reasonOf(error) + '): paintings last only ' +
+        'until the page is closed.');
+    }).then(() => Module.removeRunDependency('paintings-folder'));
   }
 
   // ---- Leaving ----
@@ -409,8 +495,9 @@
       say(name + ' is in your paintings folder: load it from the Files Menu.');
       return true;
     }, (error) => {
-      say(name + ' is in the folder until the page is closed: ' + storageError(error));
-      return false;
+      // The folder goes back to what the storage holds.
+      say(name + ' was not added: ' + storageReason(error) + '.');
+      return readFolder().catch(() => {}).then(() => false);
     });
   };
 

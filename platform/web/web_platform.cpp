@@ -17,6 +17,7 @@ void qd_deliver_painting(const char* bytes, int length);
 void qd_queue_tone(int frequency, double soundSeconds, double silentSeconds);
 void qd_wait_for_music();
 int qd_persist(const char* path);
+void qd_refresh_folder(const char* path);
 void qd_take_message(char* buffer, int size);
 void qd_set_unsaved_work(int unsaved);
 void qd_toggle_full_screen();
@@ -166,6 +167,10 @@ std::string WebPlatform::persist(const std::filesystem::path& file) {
     qd_take_message(message.data(), static_cast<int>(message.size()));
     message.resize(std::char_traits<char>::length(message.c_str()));
     return message;
+}
+
+void WebPlatform::refresh(const std::filesystem::path& folder) {
+    qd_refresh_folder(folder.c_str());
 }
 
 void WebPlatform::offerRestart(int status) {

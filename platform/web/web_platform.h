@@ -44,6 +44,9 @@ public:
 
     // FileStore: waits until the browser's storage has committed the file.
     std::string persist(const std::filesystem::path& file) override;
+    // Reads the folder from the browser's storage again: what another tab stored appears, what
+    // was deleted there goes, and a file the storage never took is gone.
+    void refresh(const std::filesystem::path& folder) override;
 
     // What the page needs to know of the running program: whether leaving the page would lose
     // work (the browser then asks its leave question), and the screen as a painting file for
