@@ -28,8 +28,9 @@ mergeInto(LibraryManager.library, {
     return Module.qd.takeRequests();
   },
 
-  qd_deliver_painting: function (bytes, length) {
-    Module.qd.deliverPainting(HEAPU8.slice(bytes, bytes + length));
+  // The painting file a save would write now, and the painting's name ("" while it has none).
+  qd_deliver_painting: function (bytes, length, name) {
+    Module.qd.deliverPainting(HEAPU8.slice(bytes, bytes + length), UTF8ToString(name));
   },
 
   qd_queue_tone: function (frequency, soundSeconds, silentSeconds) {

@@ -13,7 +13,7 @@ void qd_show_frame(const std::uint32_t* rgba);
 int qd_next_key(char* key, char* code, int size, std::uint32_t* character);
 int qd_wait_for_key(int timeoutMs);
 int qd_take_requests();
-void qd_deliver_painting(const char* bytes, int length);
+void qd_deliver_painting(const char* bytes, int length, const char* name);
 void qd_queue_tone(int frequency, double soundSeconds, double silentSeconds);
 void qd_wait_for_music();
 int qd_persist(const char* path);
@@ -112,7 +112,8 @@ void WebPlatform::serveThePage() {
     }
     if ((qd_take_requests() & kPaintingRequest) != 0) {
         const std::string bytes = view_.paintingFile ? view_.paintingFile() : std::string();
-        qd_deliver_painting(bytes.data(), static_cast<int>(bytes.size()));
+        const std::string name = view_.fileName ? view_.fileName() : std::string();
+        qd_deliver_painting(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
     }
 }
 

@@ -437,36 +437,96 @@ class FullStorageTest(unittest.TestCase):
 
 
 class ButtonsTest(BrowserTestCase):
-    def test_the_download_is_the_screen_as_a_painting_file(self):
+    def test_the_browser_saves_the_download_as_untitled_qd1(self):
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            harness_run(PAINTING + SAVE_FILE + ["x", "Enter"], folder)
+            with open(os.path.join(folder, "x.QD1"), "rb") as f:
+                saved = f.read()
         with tempfile.TemporaryDirectory(prefix="qd-download-") as downloads:
             self.page.devtools.send("Browser.setDownloadBehavior", behavior="allow",
                                     downloadPath=downloads)
             self.start()
             self.type_keys(PAINTING)
-            colours = self.page.evaluate(
-                "(() => { const d = document.getElementById('screen').getContext('2d')"
-                ".getImageData(0, 0, 640, 200).data; const out = [];"
-                " for (let i = 0; i < d.length; i += 4) out.push(d[i], d[i + 1], d[i + 2]);"
-                " return out; })()")
+            self.page.devtools.events.clear()
             self.page.click("#download-qd1")
-            target = os.path.join(downloads, "PAINTING.QD1")
+            target = os.path.join(downloads, "UNTITLED.QD1")
             deadline = time.monotonic() + 20
-            while not (os.path.exists(target) and os.path.getsize(target) > 0):
-                self.assertLess(time.monotonic(), deadline, "no download")
+            while not (os.path.exists(target) and os.path.getsize(target) == len(saved)):
+                self.assertLess(time.monotonic(), deadline, f"no download: {os.listdir(downloads)}")
                 time.sleep(0.05)
-            time.sleep(0.2)
             with open(target, "rb") as f:
-                painting = f.read()
-        self.assertEqual(len(painting), 64011)
-        self.assertEqual(painting[0], 0xFD)
-        self.assertEqual(struct.unpack("<HHH", painting[5:11]), (64004, 640, 200))
-        # Its pixels are the canvas's, through the page's palette.
-        palette = {}
-        numbers = block_colours(painting)
-        for i, n in enumerate(numbers):
-            rgb = tuple(colours[3 * i:3 * i + 3])
-            self.assertEqual(palette.setdefault(n, rgb), rgb, f"pixel {i}")
-        self.assertGreater(len(palette), 4)
+                self.assertTrue(f.read() == saved, "the download is not the saved painting")
+
+    def download(self, button, size="0"):
+        """Clicks a download button; returns the name and the bytes the page downloaded."""
+        self.page.evaluate("qdPage.lastDownload = null; "
+                           f"document.getElementById('png-size').value = '{size}'")
+        self.page.click(button)
+        self.page.wait_for("qdPage.lastDownload", what="the download")
+        name, values = self.page.evaluate("[qdPage.lastDownloadName, "
+                                          "Array.from(qdPage.lastDownload)]")
+        return name, bytes(values)
+
+    def test_the_download_is_the_painting_a_save_writes_now(self):
+        # From Paint Mode and from Select Area Mode (Ctrl+A), with the overlay of the mode, a
+        # menu, the Files Menu, the palette and the name prompt up.
+        files = ["F1", "Down", "Enter"]
+        bases = {"paint": PAINTING, "select": PAINTING + ["Ctrl+A"]}
+        cases = [("paint", []), ("paint", ["F1"]), ("paint", files), ("paint", ["Ctrl+S"]),
+                 ("paint", SAVE_FILE), ("select", []), ("select", ["F1"]), ("select", files),
+                 ("select", SAVE_FILE + ["a"])]
+        expected = {}
+        for base, keys in bases.items():
+            with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+                harness_run(keys + SAVE_FILE + ["x", "Enter"], folder)
+                with open(os.path.join(folder, "x.QD1"), "rb") as f:
+                    expected[base] = f.read()
+        for base, keys in cases:
+            with self.subTest(base=base, keys=keys):
+                # The next case starts afresh; the browser does not ask about the work left.
+                self.page.evaluate("window.qdPage && (qdPage.unsaved = false)")
+                self.start()
+                self.type_keys(bases[base] + keys)
+                shown = self.page.canvas_rgb()
+                name, painting = self.download("#download-qd1")
+                self.assertEqual(name, "UNTITLED.QD1")
+                self.assertTrue(painting == expected[base], "not the painting a save writes")
+                # Nothing on the screen moved.
+                self.assertEqual(self.page.canvas_rgb(), shown)
+                self.assertEqual(self.page.evaluate("qdPage.waiting"), "key")
+
+    def test_a_named_painting_downloads_under_its_name(self):
+        self.start()
+        self.type_keys(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter", "Space", "Left"])
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            harness_run(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter", "Space", "Left"] +
+                        SAVE_FILE, folder)
+            with open(os.path.join(folder, "mine.QD1"), "rb") as f:
+                saved = f.read()
+            subprocess.run([HARNESS, "--export", "mine.QD1", "small.png"], cwd=folder, check=True)
+            subprocess.run([HARNESS, "--export", "mine.QD1", "large.png", "--scale", "2"],
+                           cwd=folder, check=True)
+            with open(os.path.join(folder, "small.png"), "rb") as f:
+                small = f.read()
+            with open(os.path.join(folder, "large.png"), "rb") as f:
+                large = f.read()
+        self.assertTrue(self.download("#download-qd1") == ("mine.QD1", saved), "not mine.QD1")
+        # The PNG pictures are the desktop export's, byte for byte: indexed in the 16 colours,
+        # the small one with the 12:5 pixel shape.
+        self.assertTrue(self.download("#download-png") == ("mine.PNG", small), "not small.png")
+        self.assertTrue(self.download("#download-png", "2") == ("mine.PNG", large),
+                        "not large.png")
+        chunks = png.chunks(small)
+        self.assertEqual(struct.unpack(">IIBB", chunks[b"IHDR"][0][:10]), (640, 200, 8, 3))
+        self.assertEqual(len(chunks[b"PLTE"][0]), 48)
+        self.assertEqual(struct.unpack(">IIB", chunks[b"pHYs"][0]), (12, 5, 0))
+        self.assertEqual(struct.unpack(">II", png.chunks(large)[b"IHDR"][0][:8]), (1280, 960))
+        with tempfile.TemporaryDirectory(prefix="qd-png-") as folder:
+            path = os.path.join(folder, "small.png")
+            with open(path, "wb") as f:
+                f.write(small)
+            _, _, _, rows = png.read_indexed(path)
+        self.assertEqual(b"".join(rows), block_colours(saved))
 
     def test_the_notice_is_no_painting_to_download(self):
         self.start()
