@@ -94,7 +94,9 @@ setup-web:
 web: setup setup-web
 	@$(HOST_CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) --target resource_files -j $(JOBS)
+	@bash scripts/web_sources.sh $(WEB_BUILD)/sources
 	@$(WEB_ENV) cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release -DQD_BENCH=OFF \
+	    -DQD_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources \
 	    -DQD_WEB_SITE=$(abspath $(WEB_BUILD)) -DQD_HOST_RESOURCES=$(abspath $(BUILD))/resources \
 	    -DCMAKE_TOOLCHAIN_FILE="$$(em-config EMSCRIPTEN_ROOT | tail -n 1)/cmake/Modules/Platform/Emscripten.cmake" \
 	    >/dev/null

@@ -99,6 +99,7 @@ void loadPainting(Program& p) {
     writeListingBox(p);
     writeAt(p, 5, 9, "Searching . . .");
     std::string error;
+    p.platform.fileStore().refresh(p.directory);
     const std::vector<PaintingEntry> entries = listPaintings(p.directory, error);
     if (!error.empty()) {
         refuse(p, error);

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/mode_overlay.h"
@@ -113,6 +114,7 @@ void showHelpPage(Program& p, HelpPageId id) {
 void showHelp(Program& p) {
     takeOverlayOff(p);
     captureScreenSave(p);
+    const CoverNote cover(p, p.buffers.screenSave, 0, 0);
     drawHelpFrame(p);
     std::optional<HelpMenuId> menu = HelpMenuId::Main;
     while (menu) menu = runMenu(p, *menu);

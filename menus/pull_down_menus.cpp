@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
@@ -101,6 +102,7 @@ std::optional<int> runFilesMenu(Program& p, const MenuLayout& general, int files
     ImageBuffers& b = p.buffers;
     takeBarOff(p, general, filesRow);
     capture(p.screen, kSubmenuLeft, kSubmenuTop, kSubmenuRight, kSubmenuBottom, b.submenuUnder);
+    const CoverNote cover(p, b.submenuUnder, kSubmenuLeft, kSubmenuTop);
     writeMenu(p, kFilesMenu);
     int row = kFilesMenu.firstItemRow();
     showBar(p, kFilesMenu, row);
@@ -128,6 +130,7 @@ void runGeneralMenu(Program& p, const MenuLayout& menu) {
                                             keyExtended(kRight), keyChar(kEnter)};
     ImageBuffers& b = p.buffers;
     capture(p.screen, 0, 0, kPopupRight, kPopupBottom, b.popupUnder);
+    const CoverNote cover(p, b.popupUnder, 0, 0);
     writeMenu(p, menu);
     // A black band directly below the bottom frame line.
     put(p.screen, 0, 8 * menu.bottomRow(), b.blankStrip, RasterOp::Copy);

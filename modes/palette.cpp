@@ -2,6 +2,7 @@
 
 #include "modes/mode_helpers.h"
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/program.h"
 #include "resources/palette_geometry.h"
@@ -50,6 +51,7 @@ void selectColor(Program& p) {
     ImageBuffers& b = p.buffers;
 
     capture(p.screen, 107, 65, 521, 129, b.paletteUnder);
+    const CoverNote cover(p, b.paletteUnder, 107, 65);
     put(p.screen, kPaletteScreenX, kPaletteScreenY, b.paletteImage, RasterOp::Copy);
     drawShadow(p);
 

@@ -103,6 +103,9 @@ public:
     // storage has taken it, or a sentence for the user saying why it has not; the file then counts
     // as not saved.
     virtual std::string persist(const std::filesystem::path& file) = 0;
+    // Called before the folder is listed: brings the folder up to date with the storage, where
+    // another tab may have stored or deleted files since. A disk is always up to date.
+    virtual void refresh(const std::filesystem::path& folder) { (void)folder; }
 };
 
 // A disk: what is written is kept.

@@ -5,9 +5,11 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "program/bare_painting.h"
 #include "program/image_buffers.h"
 #include "program/mode_overlay.h"
 #include "program/mode_state.h"
@@ -51,6 +53,8 @@ struct Program {
     std::ostream& errors;
     // The window title last handed to the display (see keepWindowTitle).
     std::string shownTitle;
+    // What the menus and dialogs waiting for keys have laid over the painting, first laid first.
+    std::vector<ScreenCover> covers;
 
 private:
     std::unique_ptr<ModeOverlay> modeOverlay_;

@@ -28,8 +28,9 @@ mergeInto(LibraryManager.library, {
     return Module.qd.takeRequests();
   },
 
-  qd_deliver_painting: function (bytes, length) {
-    Module.qd.deliverPainting(HEAPU8.slice(bytes, bytes + length));
+  // The painting file a save would write now, and the painting's name ("" while it has none).
+  qd_deliver_painting: function (bytes, length, name) {
+    Module.qd.deliverPainting(HEAPU8.slice(bytes, bytes + length), UTF8ToString(name));
   },
 
   qd_queue_tone: function (frequency, soundSeconds, silentSeconds) {
@@ -41,11 +42,26 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleAsync(() => Module.qd.waitForMusic());
   },
 
+  // fsync of a file or a folder. The folder lives in memory, where a write is complete at once;
+  // what makes a file durable is qd_persist, which stores that one file. emscripten's own fsync
+  // would copy this tab's whole folder over the storage, dropping what another tab has stored,
+  // and never return when the storage is full.
+  fd_sync__sig: 'ii',
+  fd_sync: function (fd) {
+    return 0;
+  },
+
   // Copies one file of the program's directory into the browser's storage. Returns 0 once it is
   // there, or the length of a message that qd_take_message then gives.
   qd_persist: function (path) {
     const name = UTF8ToString(path);
     return Asyncify.handleAsync(() => Module.qd.persist(name));
+  },
+
+  // Resolves once the folder in memory is what the browser's storage holds.
+  qd_refresh_folder: function (path) {
+    const folder = UTF8ToString(path);
+    return Asyncify.handleAsync(() => Module.qd.refreshFolder(folder));
   },
 
   qd_take_message: function (buffer, size) {

@@ -51,9 +51,10 @@
     toneLog: [],
     latencies: [],
     framesShown: 0,
+    storageRefusals: [],  // every "Cannot write ..." the storage caused
     firstKeySinceFrame: null,
     restart: null,
-    downloadWaiting: false,
+    downloadWaiting: null,  // 'qd1', 'png' or 'png2' while a download waits for the program
     // What the program is doing: 'key' (waiting for one), 'music' (waiting for the tune), 'busy'
     // (letting the page breathe during long work), 'ended', or null while it runs.
     waiting: null,
@@ -76,7 +77,8 @@
 
   function onControl(target) {
     return target instanceof HTMLButtonElement || target instanceof HTMLInputElement ||
-      target instanceof HTMLLabelElement || target instanceof HTMLAnchorElement;
+      target instanceof HTMLLabelElement || target instanceof HTMLAnchorElement ||
+      target instanceof HTMLSelectElement;
   }
 
   // Reload, full screen and the developer tools stay the browser's.
@@ -212,8 +214,31 @@
     return error && (error.name || error.message) ? (error.name || error.message) : String(error);
   }
 
-  function storageError(error) {
-    return 'The browser\'s storage did not take the painting (' + reasonOf(error) + ').';
+  // Why the browser's storage did not take a file, as the end of "Cannot write NAME: ...".
+  function storageReason(error) {
+    const reason = reasonOf(error);
+    if (reason === 'QuotaExceededError' || /quota|space/i.test(error && error.message || '')) {
+      return 'The browser\'s storage is full';
+    }
+    return 'The browser\'s storage refused it (' + reason + ')';
+  }
+
+  function baseName(path) {
+    return path.slice(path.lastIndexOf('/') + 1);
+  }
+
+  // The folder's database. The browser closes it when its disk fills up; the next use opens it
+  // again rather than failing on the closed one for the rest of the session.
+  function openStorage(callback) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    IDBFS.getDB(FOLDER, (error, db) => {
+      if (!error && !db.onclose) {
+        db.onclose = () => {
+          if (IDBFS.dbs[FOLDER] === db) delete IDBFS.dbs[FOLDER];
+        };
+      }
+      callback(error, db);
+    });
   }
 
   // Stores one file of the folder in the browser's storage and resolves once the storage has
@@ -222,7 +247,7 @@
   function storeFile(path) {
     const IDBFS = Module.FS.filesystems.IDBFS;
     return new Promise((resolve, reject) => {
-      IDBFS.getDB(FOLDER, (error, db) => {
+      openStorage((error, db) => {
         if (error) return reject(error);
         IDBFS.loadLocalEntry(path, (readError, entry) => {
           if (readError) return reject(readError);
@@ -246,8 +271,73 @@
 
   page.persist = function (path) {
     return storeFile(path).then(() => 0, (error) => {
-      page.message = storageError(error);
+      page.message = 'Cannot write ' + baseName(path) + ': ' + storageReason(error) + '.';
+      bounded(page.storageRefusals, page.message);
       return page.message.length;
+    });
+  };
+
+  // The files of the folder as the browser's storage holds them: a map from path to the stored
+  // entry (timestamp, mode, contents). One read, nothing written.
+  function storedFiles() {
+    const FS = Module.FS;
+    const IDBFS = FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      openStorage((error, db) => {
+        if (error) return reject(error);
+        const files = new Map();
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+          const walk = transaction.objectStore(IDBFS.DB_STORE_NAME).openCursor();
+          walk.onsuccess = () => {
+            const cursor = walk.result;
+            if (!cursor) return;
+            const path = String(cursor.key);
+            const inFolder = path.startsWith(FOLDER + '/') &&
+              path.indexOf('/', FOLDER.length + 1) < 0;
+            if (inFolder && FS.isFile(cursor.value.mode)) files.set(path, cursor.value);
+            cursor.continue();
+          };
+        } catch (failure) {
+          return reject(failure);
+        }
+        transaction.oncomplete = () => resolve(files);
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          reject(transaction.error || e);
+        };
+        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+      });
+    });
+  }
+
+  // Makes the folder in memory what the storage holds: another tab may have stored or deleted
+  // paintings, and a file the storage refused is no saved painting. The program's own temporary
+  // files (hidden names) are left alone.
+  function readFolder() {
+    return storedFiles().then((stored) => {
+      const FS = Module.FS;
+      for (const name of FS.readdir(FOLDER)) {
+        const path = FOLDER + '/' + name;
+        if (name[0] === '.' || stored.has(path)) continue;
+        if (FS.isFile(FS.stat(path).mode)) FS.unlink(path);
+      }
+      for (const [path, entry] of stored) {
+        const here = FS.analyzePath(path);
+        if (here.exists && here.object.timestamp === entry.timestamp.getTime() &&
+            FS.stat(path).size === entry.contents.length) continue;
+        FS.writeFile(path, entry.contents);
+        FS.chmod(path, entry.mode);
+        FS.utime(path, entry.timestamp.getTime(), entry.timestamp.getTime());
+      }
+    });
+  }
+
+  page.refreshFolder = function () {
+    return readFolder().then(() => 0, (error) => {
+      console.error('The browser\'s storage cannot be read: ' + reasonOf(error));
+      return 0;
     });
   };
 
@@ -262,13 +352,10 @@
     FS.mkdir(FOLDER);
     FS.mount(FS.filesystems.IDBFS, {}, FOLDER);
     Module.addRunDependency('paintings-folder');
-    FS.syncfs(true, (error) => {
-      if (error) {
-        say('The browser\'s storage cannot be read (' + reasonOf(error) + '): paintings last only ' +
-          'until the page is closed.');
-      }
-      Module.removeRunDependency('paintings-folder');
-    });
+    readFolder().catch((error) => {
+      say('The browser\'s storage cannot be read (' + reasonOf(error) + '): paintings last only ' +
+        'until the page is closed.');
+    }).then(() => Module.removeRunDependency('paintings-folder'));
   }
 
   // ---- Leaving ----
@@ -328,6 +415,8 @@
   }
 
   function download(bytes, name, type) {
+    page.lastDownload = bytes;
+    page.lastDownloadName = name;
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: type }));
     link.download = name;
@@ -337,40 +426,83 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // The painting file comes from the program, at its next wait for a key or for the music.
-  page.deliverPainting = function (bytes) {
-    if (!page.downloadWaiting) return;
-    page.downloadWaiting = false;
+  // Calls one of the program's exported functions on a copy of the bytes in its memory.
+  function withBytes(bytes, use) {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    try {
+      return use(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // The desktop export's PNG picture of a painting file (scale 0: 640 x 200 with the pixels'
+  // shape; 2: 1280 x 960), or null.
+  function paintingPng(bytes, scale) {
+    return withBytes(bytes, (at, length) => {
+      const size = Module._malloc(4);
+      const png = Module._qd_painting_png(at, length, scale, size);
+      const length2 = Module.HEAP32[size >> 2];
+      Module._free(size);
+      if (png === 0) return null;
+      const copy = Module.HEAPU8.slice(png, png + length2);
+      Module._free(png);
+      return copy;
+    });
+  }
+
+  const PICTURE_SIZES = { 0: '640 x 200', 2: '1280 x 960' };
+
+  // Downloads a painting file as it is, or as the PNG picture of the chosen size.
+  function downloadPainting(bytes, name, kind) {
+    if (kind === 'qd1') {
+      download(bytes, name + '.QD1', 'application/octet-stream');
+      say(name + '.QD1 downloaded (' + bytes.length.toLocaleString('en') + ' bytes).');
+      return;
+    }
+    const scale = kind === 'png2' ? 2 : 0;
+    const png = paintingPng(bytes, scale);
+    if (!png) {
+      say('The picture of ' + name + '.QD1 could not be made.');
+      return;
+    }
+    download(png, name + '.PNG', 'image/png');
+    say(name + '.PNG downloaded (' + PICTURE_SIZES[scale] + ' pixels, ' +
+      png.length.toLocaleString('en') + ' bytes).');
+  }
+
+  // The painting file comes from the program, at its next wait for a key or for the music: the
+  // file a save would write now, whatever is on the screen.
+  page.deliverPainting = function (bytes, name) {
+    const kind = page.downloadWaiting;
+    if (!kind) return;
+    page.downloadWaiting = null;
     if (bytes.length === 0) {
       say('There is no painting on the screen now.');
       return;
     }
-    page.lastDownload = bytes;
-    download(bytes, 'PAINTING.QD1', 'application/octet-stream');
-    say('PAINTING.QD1 downloaded (' + bytes.length.toLocaleString('en') + ' bytes).');
+    downloadPainting(bytes, name || 'UNTITLED', kind);
   };
 
-  document.getElementById('download-qd1').addEventListener('click', (e) => {
-    afterButton(e.currentTarget);
+  function askForPainting(kind) {
     if (page.restart) {
       say('There is no painting on the screen now.');
       return;
     }
-    page.downloadWaiting = true;
+    page.downloadWaiting = kind;
     page.requests |= PAINTING_REQUEST;
     wakeProgram();
+  }
+
+  document.getElementById('download-qd1').addEventListener('click', (e) => {
+    afterButton(e.currentTarget);
+    askForPainting('qd1');
   });
 
   document.getElementById('download-png').addEventListener('click', (e) => {
     afterButton(e.currentTarget);
-    canvas.toBlob((blob) => {
-      if (!blob) {
-        say('The browser could not make the picture.');
-        return;
-      }
-      download(blob, 'PAINTING.PNG', 'image/png');
-      say('PAINTING.PNG downloaded (640 x 200 pixels).');
-    }, 'image/png');
+    askForPainting(document.getElementById('png-size').value === '2' ? 'png2' : 'png');
   });
 
   // A name the program can load: up to 8 letters, digits, '-' or '_', in capitals, and .QD1.
@@ -391,8 +523,83 @@
     return text;
   }
 
+  // The page's questions to the user; the tests answer them themselves.
+  page.ask = (question) => window.confirm(question);
+
+  const SCRATCH_PNG = '/tmp/upload.png';
+  const SCRATCH_PAINTING = '/tmp/upload.QD1';
+
+  // A copy of the text in the program's memory, for the program's functions; the caller frees it.
+  function cString(text) {
+    const bytes = new TextEncoder().encode(text);
+    const at = Module._malloc(bytes.length + 1);
+    Module.HEAPU8.set(bytes, at);
+    Module.HEAPU8[at + bytes.length] = 0;
+    return at;
+  }
+
+  function importPng(bytes, nearest) {
+    Module.FS.writeFile(SCRATCH_PNG, bytes);
+    const png = cString(SCRATCH_PNG);
+    const painting = cString(SCRATCH_PAINTING);
+    const answer = Module._qd_import_png(png, painting, nearest ? 1 : 0);
+    Module._free(png);
+    Module._free(painting);
+    const text = Module.UTF8ToString(answer);
+    Module._free(answer);
+    return text;
+  }
+
+  function pixelsText(count) {
+    return count.toLocaleString('en') + (count === 1 ? ' pixel' : ' pixels');
+  }
+
+  // A PNG picture made into a painting file by the desktop import's rules: the file's bytes, or
+  // null when it is refused (the status line says why).
+  function paintingOfPng(fileName, bytes) {
+    let answer = importPng(bytes, false);
+    let changed = 0;
+    const colours = /^colours (\d+) (\d+) (\d+) ([0-9A-F]{6})$/.exec(answer);
+    if (colours) {
+      const count = Number(colours[1]);
+      const what = pixelsText(count) + (count === 1 ? ' is' : ' are') +
+        ' not of the 16 colours, the first at (' + colours[2] + ', ' + colours[3] + ') in #' +
+        colours[4];
+      if (!page.ask(fileName + ': ' + what + '. Take the nearest of the 16 colours for ' +
+          (count === 1 ? 'it?' : 'them?'))) {
+        say(fileName + ' was not added: ' + what + '.');
+        return null;
+      }
+      answer = importPng(bytes, true);
+      const counted = /^changed (\d+)$/.exec(answer);
+      if (counted) {
+        changed = Number(counted[1]);
+        answer = '';
+      }
+    }
+    if (answer) {
+      say(fileName + ' was not added: ' + answer);
+      return null;
+    }
+    const painting = Module.FS.readFile(SCRATCH_PAINTING);
+    Module.FS.unlink(SCRATCH_PAINTING);
+    return { bytes: painting, changed: changed };
+  }
+
+  function isPng(bytes) {
+    return bytes.length >= 8 && bytes[0] === 0x89 && bytes[1] === 0x50 && bytes[2] === 0x4E &&
+      bytes[3] === 0x47;
+  }
+
   page.addPainting = function (fileName, bytes) {
     const name = folderName(fileName);
+    let changed = 0;
+    if (isPng(bytes)) {
+      const imported = paintingOfPng(fileName, bytes);
+      if (!imported) return Promise.resolve(false);
+      bytes = imported.bytes;
+      changed = imported.changed;
+    }
     const problem = paintingProblem(bytes);
     if (problem) {
       say(fileName + ' was not added: ' + problem);
@@ -400,17 +607,19 @@
     }
     const path = FOLDER + '/' + name;
     if (Module.FS.analyzePath(path).exists &&
-        !window.confirm('The folder has a painting named ' + name + ' already. Replace it?')) {
+        !page.ask('The folder has a painting named ' + name + ' already. Replace it?')) {
       say(fileName + ' was not added.');
       return Promise.resolve(false);
     }
     Module.FS.writeFile(path, bytes);
     return storeFile(path).then(() => {
-      say(name + ' is in your paintings folder: load it from the Files Menu.');
+      say(name + ' is in your paintings folder: load it from the Files Menu.' +
+        (changed ? ' ' + pixelsText(changed) + ' took the nearest of the 16 colours.' : ''));
       return true;
     }, (error) => {
-      say(name + ' is in the folder until the page is closed: ' + storageError(error));
-      return false;
+      // The folder goes back to what the storage holds.
+      say(name + ' was not added: ' + storageReason(error) + '.');
+      return readFolder().catch(() => {}).then(() => false);
     });
   };
 

@@ -13,10 +13,11 @@ void qd_show_frame(const std::uint32_t* rgba);
 int qd_next_key(char* key, char* code, int size, std::uint32_t* character);
 int qd_wait_for_key(int timeoutMs);
 int qd_take_requests();
-void qd_deliver_painting(const char* bytes, int length);
+void qd_deliver_painting(const char* bytes, int length, const char* name);
 void qd_queue_tone(int frequency, double soundSeconds, double silentSeconds);
 void qd_wait_for_music();
 int qd_persist(const char* path);
+void qd_refresh_folder(const char* path);
 void qd_take_message(char* buffer, int size);
 void qd_set_unsaved_work(int unsaved);
 void qd_toggle_full_screen();
@@ -111,7 +112,8 @@ void WebPlatform::serveThePage() {
     }
     if ((qd_take_requests() & kPaintingRequest) != 0) {
         const std::string bytes = view_.paintingFile ? view_.paintingFile() : std::string();
-        qd_deliver_painting(bytes.data(), static_cast<int>(bytes.size()));
+        const std::string name = view_.fileName ? view_.fileName() : std::string();
+        qd_deliver_painting(bytes.data(), static_cast<int>(bytes.size()), name.c_str());
     }
 }
 
@@ -166,6 +168,10 @@ std::string WebPlatform::persist(const std::filesystem::path& file) {
     qd_take_message(message.data(), static_cast<int>(message.size()));
     message.resize(std::char_traits<char>::length(message.c_str()));
     return message;
+}
+
+void WebPlatform::refresh(const std::filesystem::path& folder) {
+    qd_refresh_folder(folder.c_str());
 }
 
 void WebPlatform::offerRestart(int status) {

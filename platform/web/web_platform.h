@@ -44,13 +44,18 @@ public:
 
     // FileStore: waits until the browser's storage has committed the file.
     std::string persist(const std::filesystem::path& file) override;
+    // Reads the folder from the browser's storage again: what another tab stored appears, what
+    // was deleted there goes, and a file the storage never took is gone.
+    void refresh(const std::filesystem::path& folder) override;
 
     // What the page needs to know of the running program: whether leaving the page would lose
-    // work (the browser then asks its leave question), and the screen as a painting file for
-    // the download button. Empty functions when no program runs.
+    // work (the browser then asks its leave question), and the painting file a save would write
+    // now with the painting's name, for the download buttons. Empty functions when no program
+    // runs.
     struct ProgramView {
         std::function<bool()> unsavedWork;
         std::function<std::string()> paintingFile;
+        std::function<std::string()> fileName;
     };
     void setProgramView(ProgramView view);
 

@@ -280,14 +280,14 @@ TEST_F(FileDialogTest, ASaveOntoANameItMustNotReplaceIsRefused) {
         if (c.needsRoot && ::geteuid() != 0) continue;
         begin("<chr 181>");
         c.plant(dir_);
-        const std::set<std::string> planted = folderContents(dir_);
+        const std::set<std::string> planted = support::folderNames(dir_);
         p().state.fileName = "OLD";
         p().state.workChanged = true;
         EXPECT_FALSE(runs(selectAreaMode));
         EXPECT_TRUE(rowShows(7, 6, cp437("║  Cannot write OLD.QD1: " + c.reason + "."))) << row(7);
         EXPECT_TRUE(rowContains(8, "The painting is not saved.")) << row(8);
         EXPECT_TRUE(p().state.workChanged);
-        EXPECT_EQ(folderContents(dir_), planted);
+        EXPECT_EQ(support::folderNames(dir_), planted);
         if (fs::is_regular_file(fs::symlink_status(dir_ / "OLD.QD1"))) {
             EXPECT_TRUE(fileBytes(dir_ / "OLD.QD1") == oldPainting);
         }

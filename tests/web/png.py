@@ -11,6 +11,18 @@ def _paeth(a, b, c):
     return b if pb <= pc else c
 
 
+def chunks(data):
+    """The chunks of a PNG file's bytes: type -> list of their data, in order."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, found = 8, {}
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        found.setdefault(kind, []).append(data[pos + 8:pos + 8 + length])
+        pos += 12 + length
+    return found
+
+
 def read_indexed(path):
     """Returns (width, height, palette as a list of RGB triples, rows of colour numbers)."""
     data = open(path, "rb").read()

@@ -71,6 +71,14 @@ def block_colours(painting):
     return bytes(colours)
 
 
+def upload(page, path):
+    """Gives the page's file input a file, as the user's file chooser would."""
+    document = page.devtools.send("DOM.getDocument")
+    node = page.devtools.send("DOM.querySelector", nodeId=document["root"]["nodeId"],
+                              selector="#upload")
+    page.devtools.send("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+
+
 class BrowserTestCase(unittest.TestCase):
     profile = None  # a fixed profile folder for the storage tests
 
@@ -94,21 +102,25 @@ class BrowserTestCase(unittest.TestCase):
         return self.page.evaluate("Module.FS.readdir('/paintings').filter(n => n[0] !== '.')")
 
     def stored_bytes(self, name):
-        """The file as the browser's storage holds it, or None."""
-        values = self.page.evaluate(
-            "new Promise((resolve, reject) => { const open = indexedDB.open('/paintings');"
-            " open.onerror = () => reject(open.error); open.onsuccess = () => {"
-            " const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')"
-            f".get('/paintings/{name}');"
-            " get.onsuccess = () => { const c = get.result &&"
-            " get.result.contents; resolve(c ? Array.from(new Uint8Array(c.buffer, c.byteOffset,"
-            " c.byteLength)) : null); }; get.onerror = () => reject(get.error); }; })",
-            awaited=True)
-        return None if values is None else bytes(values)
+        return stored_bytes(self.page, name)
 
     def file_bytes(self, name):
         values = self.page.evaluate(f"Array.from(Module.FS.readFile('/paintings/{name}'))")
         return bytes(values)
+
+
+def stored_bytes(page, name):
+    """The file as the browser's storage holds it, or None."""
+    values = page.evaluate(
+        "new Promise((resolve, reject) => { const open = indexedDB.open('/paintings');"
+        " open.onerror = () => reject(open.error); open.onsuccess = () => {"
+        " const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')"
+        f".get('/paintings/{name}');"
+        " get.onsuccess = () => { const c = get.result &&"
+        " get.result.contents; resolve(c ? Array.from(new Uint8Array(c.buffer, c.byteOffset,"
+        " c.byteLength)) : null); }; get.onerror = () => reject(get.error); }; })",
+        awaited=True)
+    return None if values is None else bytes(values)
 
 
 class ScreenTest(BrowserTestCase):
@@ -244,8 +256,7 @@ class FolderTest(BrowserTestCase):
             " callback(new DOMException('full', 'QuotaExceededError'));"
             " qdPage.persist('/paintings/EYES.QD1').then((length) =>"
             " length > 0 ? qdPage.takeMessage() : '')", awaited=True)
-        self.assertIn("did not take the painting", reason)
-        self.assertIn("QuotaExceededError", reason)
+        self.assertEqual(reason, "Cannot write EYES.QD1: The browser's storage is full.")
 
     def test_two_tabs_keep_each_others_paintings(self):
         self.start()
@@ -261,11 +272,51 @@ class FolderTest(BrowserTestCase):
         self.page.reload()
         self.assertTrue({"FIRST.QD1", "SECOND.QD1"} <= set(self.folder()))
 
+    def test_saves_and_uploads_in_two_tabs_keep_each_others_paintings(self):
+        # Tab B is open first, so its folder in memory has never seen what A stores.
+        other = self.browser.new_page()
+        try:
+            other.open(site.url)
+            self.start()
+            save_as = lambda page, name: [page.type(k) for k in
+                                          TO_SELECT_AREA + SAVE_FILE + list(name) + ["Enter"]]
+            save_as(self.page, "alpha")
+            self.page.settle()
+            save_as(other, "beta")
+            other.settle()
+            with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
+                path = os.path.join(folder, "gamma.qd1")
+                shutil.copy(SAMPLE, path)
+                upload(self.page, path)
+                self.page.wait_for("document.getElementById('status').textContent"
+                                   ".includes('GAMMA.QD1 is in')", what="GAMMA.QD1 added")
+            # B saves again after A's upload, and A again after B.
+            for key in SAVE_FILE:
+                other.type(key)
+            other.settle()
+            for key in SAVE_FILE:
+                self.page.type(key)
+            self.page.settle()
+            # What A stored shows in B's Load listing, read from the storage.
+            for key in LOAD_FILE:
+                other.type(key)
+            other.settle()
+            listing = other.canvas_rgb()
+        finally:
+            other.close()
+        self.page.reload()
+        self.assertTrue({"alpha.QD1", "beta.QD1", "GAMMA.QD1"} <= set(self.folder()),
+                        self.folder())
+        for name in ["alpha.QD1", "beta.QD1", "GAMMA.QD1"]:
+            self.assertIsNotNone(self.stored_bytes(name), name)
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            for name in ["alpha.QD1", "beta.QD1", "GAMMA.QD1", "EYES.QD1"]:
+                shutil.copy(SAMPLE, os.path.join(folder, name))
+            expected = harness_run(TO_SELECT_AREA + LOAD_FILE, folder)
+        self.assertEqual(differing_pixels(listing, expected), 0)
+
     def upload(self, path):
-        document = self.page.devtools.send("DOM.getDocument")
-        node = self.page.devtools.send("DOM.querySelector", nodeId=document["root"]["nodeId"],
-                                       selector="#upload")
-        self.page.devtools.send("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+        upload(self.page, path)
 
     def test_a_broken_upload_is_refused_and_a_painting_is_added(self):
         self.start()
@@ -321,37 +372,161 @@ class StorageAcrossRestartsTest(unittest.TestCase):
         self.assertIn("KEPT.QD1", names)
 
 
+class FullStorageTest(unittest.TestCase):
+    """The browser's profile on a small file system of its own, filled up before a save."""
+
+    def setUp(self):
+        self.mount = tempfile.mkdtemp(prefix="qd-full-")
+        if os.geteuid() != 0:
+            os.rmdir(self.mount)
+            self.skipTest("mounting a small tmpfs for the profile needs root")
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=96m", "tmpfs", self.mount],
+                                 capture_output=True, text=True)
+        if mounted.returncode != 0:
+            os.rmdir(self.mount)
+            self.skipTest("cannot mount a tmpfs: " + mounted.stderr.strip())
+        self.browser = browser.Browser(os.path.join(self.mount, "profile"))
+        self.page = self.browser.page()
+
+    def tearDown(self):
+        self.page.close()
+        self.browser.close()
+        subprocess.run(["umount", "-l", self.mount], check=False)
+        os.rmdir(self.mount)
+
+    def fill_up(self):
+        filler = os.path.join(self.mount, "filler")
+        with open(filler, "wb") as f:
+            try:
+                while True:
+                    f.write(b"\0" * 65536)
+                    f.flush()
+            except OSError:
+                pass
+        return filler
+
+    def test_a_save_into_full_storage_fails_and_the_program_goes_on(self):
+        saving = PAINTING + SAVE_FILE + ["f", "u", "l", "l", "Enter"]
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            harness_run(saving, folder)
+            with open(os.path.join(folder, "full.QD1"), "rb") as f:
+                saved = f.read()
+        self.page.open(site.url)
+        filler = self.fill_up()
+        for key in saving:
+            self.page.type(key)
+        # The notice stays until a key: the program is waiting for one, not stuck in the storage.
+        self.page.settle()
+        self.assertEqual(self.page.evaluate("qdPage.storageRefusals"),
+                         ["Cannot write full.QD1: The browser's storage is full."])
+        self.page.type("Space")
+        self.page.settle()
+        self.page.evaluate("qdPage.storageRefusals.length = 0")
+        self.assertTrue(self.page.evaluate("qdPage.unsaved"))
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen(PAINTING)), 0)
+        # With room again the storage has nothing of the failed save, and the same Save stores
+        # the painting the harness writes.
+        os.remove(filler)
+        self.assertIsNone(stored_bytes(self.page, "full.QD1"))
+        for key in SAVE_FILE:
+            self.page.type(key)
+        self.page.settle()
+        self.assertEqual(self.page.evaluate("qdPage.storageRefusals"), [])
+        self.assertFalse(self.page.evaluate("qdPage.unsaved"))
+        self.assertEqual(stored_bytes(self.page, "full.QD1"), saved)
+
+
 class ButtonsTest(BrowserTestCase):
-    def test_the_download_is_the_screen_as_a_painting_file(self):
+    def test_the_browser_saves_the_download_as_untitled_qd1(self):
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            harness_run(PAINTING + SAVE_FILE + ["x", "Enter"], folder)
+            with open(os.path.join(folder, "x.QD1"), "rb") as f:
+                saved = f.read()
         with tempfile.TemporaryDirectory(prefix="qd-download-") as downloads:
             self.page.devtools.send("Browser.setDownloadBehavior", behavior="allow",
                                     downloadPath=downloads)
             self.start()
             self.type_keys(PAINTING)
-            colours = self.page.evaluate(
-                "(() => { const d = document.getElementById('screen').getContext('2d')"
-                ".getImageData(0, 0, 640, 200).data; const out = [];"
-                " for (let i = 0; i < d.length; i += 4) out.push(d[i], d[i + 1], d[i + 2]);"
-                " return out; })()")
+            self.page.devtools.events.clear()
             self.page.click("#download-qd1")
-            target = os.path.join(downloads, "PAINTING.QD1")
+            target = os.path.join(downloads, "UNTITLED.QD1")
             deadline = time.monotonic() + 20
-            while not (os.path.exists(target) and os.path.getsize(target) > 0):
-                self.assertLess(time.monotonic(), deadline, "no download")
+            while not (os.path.exists(target) and os.path.getsize(target) == len(saved)):
+                self.assertLess(time.monotonic(), deadline, f"no download: {os.listdir(downloads)}")
                 time.sleep(0.05)
-            time.sleep(0.2)
             with open(target, "rb") as f:
-                painting = f.read()
-        self.assertEqual(len(painting), 64011)
-        self.assertEqual(painting[0], 0xFD)
-        self.assertEqual(struct.unpack("<HHH", painting[5:11]), (64004, 640, 200))
-        # Its pixels are the canvas's, through the page's palette.
-        palette = {}
-        numbers = block_colours(painting)
-        for i, n in enumerate(numbers):
-            rgb = tuple(colours[3 * i:3 * i + 3])
-            self.assertEqual(palette.setdefault(n, rgb), rgb, f"pixel {i}")
-        self.assertGreater(len(palette), 4)
+                self.assertTrue(f.read() == saved, "the download is not the saved painting")
+
+    def download(self, button, size="0"):
+        """Clicks a download button; returns the name and the bytes the page downloaded."""
+        self.page.evaluate("qdPage.lastDownload = null; "
+                           f"document.getElementById('png-size').value = '{size}'")
+        self.page.click(button)
+        self.page.wait_for("qdPage.lastDownload", what="the download")
+        name, values = self.page.evaluate("[qdPage.lastDownloadName, "
+                                          "Array.from(qdPage.lastDownload)]")
+        return name, bytes(values)
+
+    def test_the_download_is_the_painting_a_save_writes_now(self):
+        # From Paint Mode and from Select Area Mode (Ctrl+A), with the overlay of the mode, a
+        # menu, the Files Menu, the palette and the name prompt up.
+        files = ["F1", "Down", "Enter"]
+        bases = {"paint": PAINTING, "select": PAINTING + ["Ctrl+A"]}
+        cases = [("paint", []), ("paint", ["F1"]), ("paint", files), ("paint", ["Ctrl+S"]),
+                 ("paint", SAVE_FILE), ("select", []), ("select", ["F1"]), ("select", files),
+                 ("select", SAVE_FILE + ["a"])]
+        expected = {}
+        for base, keys in bases.items():
+            with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+                harness_run(keys + SAVE_FILE + ["x", "Enter"], folder)
+                with open(os.path.join(folder, "x.QD1"), "rb") as f:
+                    expected[base] = f.read()
+        for base, keys in cases:
+            with self.subTest(base=base, keys=keys):
+                # The next case starts afresh; the browser does not ask about the work left.
+                self.page.evaluate("window.qdPage && (qdPage.unsaved = false)")
+                self.start()
+                self.type_keys(bases[base] + keys)
+                shown = self.page.canvas_rgb()
+                name, painting = self.download("#download-qd1")
+                self.assertEqual(name, "UNTITLED.QD1")
+                self.assertTrue(painting == expected[base], "not the painting a save writes")
+                # Nothing on the screen moved.
+                self.assertEqual(self.page.canvas_rgb(), shown)
+                self.assertEqual(self.page.evaluate("qdPage.waiting"), "key")
+
+    def test_a_named_painting_downloads_under_its_name(self):
+        self.start()
+        self.type_keys(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter", "Space", "Left"])
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            harness_run(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter", "Space", "Left"] +
+                        SAVE_FILE, folder)
+            with open(os.path.join(folder, "mine.QD1"), "rb") as f:
+                saved = f.read()
+            subprocess.run([HARNESS, "--export", "mine.QD1", "small.png"], cwd=folder, check=True)
+            subprocess.run([HARNESS, "--export", "mine.QD1", "large.png", "--scale", "2"],
+                           cwd=folder, check=True)
+            with open(os.path.join(folder, "small.png"), "rb") as f:
+                small = f.read()
+            with open(os.path.join(folder, "large.png"), "rb") as f:
+                large = f.read()
+        self.assertTrue(self.download("#download-qd1") == ("mine.QD1", saved), "not mine.QD1")
+        # The PNG pictures are the desktop export's, byte for byte: indexed in the 16 colours,
+        # the small one with the 12:5 pixel shape.
+        self.assertTrue(self.download("#download-png") == ("mine.PNG", small), "not small.png")
+        self.assertTrue(self.download("#download-png", "2") == ("mine.PNG", large),
+                        "not large.png")
+        chunks = png.chunks(small)
+        self.assertEqual(struct.unpack(">IIBB", chunks[b"IHDR"][0][:10]), (640, 200, 8, 3))
+        self.assertEqual(len(chunks[b"PLTE"][0]), 48)
+        self.assertEqual(struct.unpack(">IIB", chunks[b"pHYs"][0]), (12, 5, 0))
+        self.assertEqual(struct.unpack(">II", png.chunks(large)[b"IHDR"][0][:8]), (1280, 960))
+        with tempfile.TemporaryDirectory(prefix="qd-png-") as folder:
+            path = os.path.join(folder, "small.png")
+            with open(path, "wb") as f:
+                f.write(small)
+            _, _, _, rows = png.read_indexed(path)
+        self.assertEqual(b"".join(rows), block_colours(saved))
 
     def test_the_notice_is_no_painting_to_download(self):
         self.start()
