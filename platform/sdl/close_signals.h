@@ -23,6 +23,8 @@ public:
     bool take();
     // Whether the event is the one a signal puts on SDL's queue to end a wait.
     bool isWakeUp(const SDL_Event& event) const;
+    // Whether a signal ends a wait at once (false when the process had no pipe left for it).
+    bool endsWaits() const { return waker_.joinable(); }
 
 private:
     // Turns each byte the handler writes into the pipe into an event on SDL's queue.

@@ -9,8 +9,9 @@ namespace qd {
 
 namespace {
 
-// Without SDL's events nothing can end a wait early: it sleeps this long at a time.
-constexpr int kNoEventsWaitMs = 100;
+// Without SDL's events, or without a signal's wake-up, nothing can end a wait early: it looks
+// again this often.
+constexpr int kUnwokenWaitMs = 100;
 // While the program is busy (polls that are not waits) the event queue is looked at no more than
 // once a millisecond; once it has been busy this long its picture is shown, no more than once in
 // this many, so that long work shows its progress without the showing taking the time.
@@ -56,7 +57,7 @@ void SdlKeys::takeEvents(bool lookAtWindowSystem) {
 
 void SdlKeys::waitForEvents(int timeoutMs) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
-        clock_.sleep(timeoutMs < 0 ? kNoEventsWaitMs : timeoutMs);
+        clock_.sleep(timeoutMs < 0 ? kUnwokenWaitMs : timeoutMs);
         return;
     }
     SDL_Event event;
@@ -110,7 +111,7 @@ int SdlKeys::waitTimeout() {
     const std::optional<int> sound = sound_.msUntilIdleClose();
     if (sound && (!timeout || *sound < *timeout)) timeout = sound;
     // Nothing is due: only an event (a key, the close button, a signal) ends the wait.
-    return timeout.value_or(-1);
+    return timeout.value_or(signals_.endsWaits() ? -1 : kUnwokenWaitMs);
 }
 
 bool SdlKeys::takeCloseRequest() {
