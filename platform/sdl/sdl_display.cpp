@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/frame_layout.h"
 #include "platform/sdl/renderer_choice.h"
@@ -21,9 +23,28 @@ int refreshIntervalOf(SDL_Window* window) {
     return 16;
 }
 
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Why SDL fell back to a driver that shows nothing: it found no display to open.
+std::string noDisplayReason(const std::string& driver) {
+    std::string displays;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!isSet(variable)) continue;
+        if (!displays.empty()) displays += ", ";
+        displays += std::string(variable) + "=" + std::getenv(variable);
+    }
+    const std::string what = displays.empty()
+                                 ? "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+                                 : "the display " + displays + " cannot be opened";
+    return what + "; SDL could only draw into memory with its " + driver + " video driver";
+}
+
 }  // namespace
 
-SdlDisplay::SdlDisplay(Clock& clock) : clock_(clock) {}
+SdlDisplay::SdlDisplay(Clock& clock, std::ostream& messages) : clock_(clock), messages_(messages) {}
 
 SdlDisplay::~SdlDisplay() {
     closeWindow();
@@ -31,17 +52,14 @@ SdlDisplay::~SdlDisplay() {
 
 bool SdlDisplay::graphicsAvailable() {
     if (window_ != nullptr) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return noWindow(SDL_GetError());
     videoUp_ = true;
     // Without a display SDL falls back to drivers that show nothing; only someone who asked for
     // one by name gets it.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver != nullptr && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        videoUp_ = false;
-        return false;
-    }
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return noWindow(noDisplayReason(driver));
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
 
     // The default size, made smaller (still 4:3) on a desktop that cannot hold it.
@@ -60,10 +78,7 @@ bool SdlDisplay::graphicsAvailable() {
     if (renderer_ != nullptr)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
-    if (texture_ == nullptr) {
-        closeWindow();
-        return false;
-    }
+    if (texture_ == nullptr) return noWindow(SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_SetWindowMinimumSize(window_, 160, 120);
     showIcon();
@@ -100,6 +115,12 @@ void SdlDisplay::showIcon() {
     if (icon == nullptr) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
+}
+
+bool SdlDisplay::noWindow(const std::string& reason) {
+    messages_ << "no window: " << reason << std::endl;
+    closeWindow();
+    return false;
 }
 
 void SdlDisplay::closeWindow() {
@@ -157,9 +178,9 @@ int SdlDisplay::msUntilPresentAllowed(int intervalMs, std::uint64_t nowMs) const
     return elapsed >= interval ? 0 : static_cast<int>(interval - elapsed);
 }
 
-int SdlDisplay::waitTimeout(int maxMs) {
-    if (!framePending()) return maxMs;
-    return std::clamp(msUntilPresentAllowed(refreshIntervalMs_, clock_.nowMs()), 1, maxMs);
+std::optional<int> SdlDisplay::msUntilPresentDue() {
+    if (!framePending()) return std::nullopt;
+    return std::max(1, msUntilPresentAllowed(refreshIntervalMs_, clock_.nowMs()));
 }
 
 void SdlDisplay::presentIfDue(int intervalMs, std::uint64_t nowMs) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ public:
     static constexpr int kDefaultWindowWidth = 960;
     static constexpr int kDefaultWindowHeight = 720;
 
-    // Opens nothing: the window comes with graphicsAvailable().
-    explicit SdlDisplay(Clock& clock);
+    // Opens nothing: the window comes with graphicsAvailable(), which says on messages in one
+    // line why there is none when it cannot open one.
+    SdlDisplay(Clock& clock, std::ostream& messages);
     ~SdlDisplay() override;
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -51,10 +53,13 @@ public:
     // have passed since the last present; nowMs is the clock's nowMs().
     void presentIfDue(int intervalMs, std::uint64_t nowMs);
     void presentIfDue();
-    // How long to wait for events: at most maxMs, less if a frame is waiting for its slot.
-    int waitTimeout(int maxMs);
+    // Milliseconds until a frame waiting for its slot may be shown (at least 1); none when
+    // nothing new waits to be shown.
+    std::optional<int> msUntilPresentDue();
 
 private:
+    // Says why there is no window, and closes what was opened of it.
+    bool noWindow(const std::string& reason);
     void closeWindow();
     void showIcon();
     // Something new to show (a changed frame, or the window needs repainting)?
@@ -66,6 +71,7 @@ private:
     void uploadFrame();
 
     Clock& clock_;
+    std::ostream& messages_;
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -9,9 +9,9 @@ namespace qd {
 
 namespace {
 
-// The longest sleep of the loops that wait for a key. A key ends a wait for a key at once; the
-// timeout only bounds how long the window goes without a look at the clock.
-constexpr int kKeyWaitMs = 100;
+// Without SDL's events, or without a signal's wake-up, nothing can end a wait early: it looks
+// again this often.
+constexpr int kUnwokenWaitMs = 100;
 // While the program is busy (polls that are not waits) the event queue is looked at no more than
 // once a millisecond; once it has been busy this long its picture is shown, no more than once in
 // this many, so that long work shows its progress without the showing taking the time.
@@ -23,9 +23,15 @@ SdlKeys::SdlKeys(Clock& clock, SdlDisplay& display, SdlSound& sound)
     : clock_(clock), display_(display), sound_(sound) {}
 
 void SdlKeys::handleEvent(const SDL_Event& event) {
+    // The signal itself is taken with the close request; its wake-up only ends a wait.
+    if (signals_.isWakeUp(event)) {
+        closeArrived_ = true;
+        return;
+    }
     if (event.type == SDL_QUIT) {
         // The program asks the exit question the next time a mode reads a command.
         closeRequested_ = true;
+        closeArrived_ = true;
         return;
     }
     if (display_.handleEvent(event)) return;
@@ -51,7 +57,7 @@ void SdlKeys::takeEvents(bool lookAtWindowSystem) {
 
 void SdlKeys::waitForEvents(int timeoutMs) {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
-        clock_.sleep(timeoutMs);
+        clock_.sleep(timeoutMs < 0 ? kUnwokenWaitMs : timeoutMs);
         return;
     }
     SDL_Event event;
@@ -73,6 +79,7 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
         return;
     }
     busySince_.reset();
+    closeArrived_ = false;
     pumpEvents();
     const int handed = pending_.handTo(sink);
     display_.presentIfDue();
@@ -84,17 +91,27 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     if (request.blocking) {
         if (!sink.bufferEmpty()) return;
         for (;;) {
-            waitForEvents(display_.waitTimeout(kKeyWaitMs));
+            waitForEvents(waitTimeout());
             if (pending_.handTo(sink) > 0) return;
             display_.presentIfDue();
         }
     }
 
+    // A close request that has just come goes to the program before any wait.
+    if (closeArrived_) return;
     // A poll that found nothing, again: sleep until an event comes, so that an idle program
-    // asking over and over uses next to no time.
-    waitForEvents(display_.waitTimeout(kKeyWaitMs));
+    // asking over and over uses no time at all.
+    waitForEvents(waitTimeout());
     pending_.handTo(sink);
     display_.presentIfDue();
+}
+
+int SdlKeys::waitTimeout() {
+    std::optional<int> timeout = display_.msUntilPresentDue();
+    const std::optional<int> sound = sound_.msUntilIdleClose();
+    if (sound && (!timeout || *sound < *timeout)) timeout = sound;
+    // Nothing is due: only an event (a key, the close button, a signal) ends the wait.
+    return timeout.value_or(signals_.endsWaits() ? -1 : kUnwokenWaitMs);
 }
 
 bool SdlKeys::takeCloseRequest() {

@@ -1,7 +1,7 @@
 // The keyboard of the window: its key events turned into keystrokes, the close button and the
 // close signals turned into close requests. The keys are what the program waits for, so the
 // waits for events are here too: while they wait the picture is shown when it is due, and a
-// silent sound device is closed.
+// silent sound device is closed. An idle program sleeps until an event comes, however long.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,11 @@ public:
 private:
     // As pumpEvents(), with the look at the window system only when asked for.
     void takeEvents(bool lookAtWindowSystem);
-    // Waits up to timeoutMs for an event and then takes the rest too.
+    // Waits up to timeoutMs (negative: without end) for an event and then takes the rest too.
     void waitForEvents(int timeoutMs);
+    // Until the next thing due without an event: a picture's slot, or closing a silent sound
+    // device; -1 when nothing is.
+    int waitTimeout();
     void handleEvent(const SDL_Event& event);
 
     Clock& clock_;
@@ -44,6 +47,8 @@ private:
     KeyMapping mapping_;
     KeyQueue pending_;
     bool closeRequested_ = false;
+    // The close button or a close signal came during this request for keys.
+    bool closeArrived_ = false;
     CloseSignals signals_;
     std::uint64_t lastPumpMs_ = 0;
     // When the program began polling without waiting, while it does.

@@ -24,7 +24,7 @@ SdlPlatform::SdlPlatform(Clock& clock, std::ostream& messages)
 SdlPlatform::SdlPlatform(std::unique_ptr<Clock> ownClock, Clock* handed, std::ostream& messages)
     : ownClock_(std::move(ownClock)),
       clock_(handed != nullptr ? *handed : *ownClock_),
-      display_(clock_),
+      display_(clock_, messages),
       // While the music plays the window takes its events and shows what is due.
       sound_(clock_, messages,
              [this] {

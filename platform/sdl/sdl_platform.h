@@ -25,7 +25,8 @@ public:
 class SdlPlatform final : public Platform {
 public:
     // Opens nothing: the window comes with graphicsAvailable(), the sound device with the first
-    // tone. Without a sound device one line says so on messages. Time is the wall clock's.
+    // tone. Without a window or a sound device one line on messages says so. Time is the wall
+    // clock's.
     explicit SdlPlatform(std::ostream& messages = std::cerr);
     // Time is the clock's, which must outlive the platform.
     explicit SdlPlatform(Clock& clock, std::ostream& messages = std::cerr);

@@ -20,6 +20,8 @@ constexpr int kMusicPollMs = 5;
 // The sound device is closed once it has had nothing to play for this long: an open device keeps
 // a thread waking up for every buffer of silence.
 constexpr double kSoundIdleCloseSeconds = 1;
+// How often a sound card that still plays after the music's time is looked at again.
+constexpr int kLateSoundLookMs = 100;
 // How long the sound card may lag behind the clock before its queue is given up on.
 constexpr double kStalledSoundSeconds = 2;
 
@@ -102,6 +104,13 @@ void SdlSound::closeIfIdle() {
     // The next tone opens it again.
     audioTried_ = false;
     audioClosedWhenSilent_ = true;
+}
+
+std::optional<int> SdlSound::msUntilIdleClose() {
+    if (!audioUp_) return std::nullopt;
+    const double leftSeconds = soundEndSeconds_ + kSoundIdleCloseSeconds - clock_.nowSeconds();
+    if (leftSeconds <= 0) return kLateSoundLookMs;
+    return static_cast<int>(std::ceil(1000 * leftSeconds));
 }
 
 void SdlSound::queue(const Tone& tone) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -30,6 +31,8 @@ public:
 
     // Closes the sound device when it has been silent a while.
     void closeIfIdle();
+    // Milliseconds until closeIfIdle() may have something to do; none while the device is closed.
+    std::optional<int> msUntilIdleClose();
     // Whether the tones are heard, once the first one has tried the sound device (a device
     // closed while silent opens again for the next tone).
     bool soundDevice() const { return audioUp_ || audioClosedWhenSilent_; }

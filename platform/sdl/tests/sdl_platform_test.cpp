@@ -240,13 +240,13 @@ TEST_F(SdlPlatformTest, AKeyTypedWhileTheProgramIsBusyArrivesAtOnce) {
     EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 27)});
 }
 
-TEST_F(SdlPlatformTest, AnIdlePollSleepsUntilAnEventComes) {
+TEST_F(SdlPlatformTest, AnIdlePollSleepsUntilAnEventComesWithoutATimeout) {
     settle();
-    // Nothing happens: the poll waits for events a good while rather than a moment.
+    // Nothing is due: the poll waits for events for as long as it takes.
     clock.waits.clear();
     keys().collect(kWaitingPoll, sink);
     ASSERT_EQ(clock.waits.size(), 1u);
-    EXPECT_GE(clock.waits[0], 50);
+    EXPECT_LT(clock.waits[0], 0);
     EXPECT_TRUE(sink.keys.empty());
 
     // A key ends the wait.
@@ -254,6 +254,43 @@ TEST_F(SdlPlatformTest, AnIdlePollSleepsUntilAnEventComes) {
     clock.waits.clear();
     keys().collect(kWaitingPoll, sink);
     EXPECT_EQ(sink.keys, std::vector<KeyString>{KeyString(1, 1)});
+}
+
+TEST_F(SdlPlatformTest, AnOpenSoundDeviceEndsTheWaitWhenItIsDueToClose) {
+    settle();
+    sound().queue(Tone{440, 0.05, 0.0});
+    ASSERT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << SDL_GetError();
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    // A second after the tone's end.
+    EXPECT_EQ(clock.waits, std::vector<int>{1050});
+}
+
+TEST_F(SdlPlatformTest, TheCloseButtonDuringAnIdlePollEndsItWithoutAWait) {
+    settle();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_TRUE(clock.waits.empty());
+    EXPECT_TRUE(keys().takeCloseRequest());
+}
+
+TEST_F(SdlPlatformTest, ACloseSignalEndsAWaitWithoutATimeout) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        settle();
+        clock.endlessWaitsWait = true;
+        clock.waits.clear();
+        // The signal's wake-up comes from another thread, before the wait or during it.
+        ASSERT_EQ(std::raise(signal), 0);
+        keys().collect(kWaitingPoll, sink);
+        EXPECT_FALSE(clock.endlessWaitRanOut) << signal;
+        for (const int wait : clock.waits) EXPECT_LT(wait, 0) << signal;
+        EXPECT_TRUE(keys().takeCloseRequest()) << signal;
+        clock.endlessWaitsWait = false;
+    }
+    EXPECT_TRUE(sink.keys.empty());
 }
 
 TEST_F(SdlPlatformTest, AFrameWaitingForItsSlotShortensTheWait) {
@@ -390,11 +427,15 @@ TEST(SdlPlatformSignals, TheHandlersBeforeThePlatformComeBackAfterIt) {
     sigaction(SIGHUP, &before, nullptr);
 }
 
-TEST(SdlPlatformWithoutDisplay, HasNoGraphicsButStillRuns) {
+TEST(SdlPlatformWithoutDisplay, HasNoGraphicsSaysWhyAndStillRuns) {
     TestClock clock;
-    SdlPlatform platform(clock);
+    std::ostringstream messages;
+    SdlPlatform platform(clock, messages);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "no such driver");
     EXPECT_FALSE(platform.display().graphicsAvailable());
+    // SDL's own reason, in one line.
+    EXPECT_EQ(messages.str(), "no window: " + std::string(SDL_GetError()) + "\n");
+    EXPECT_NE(messages.str().find("no such driver"), std::string::npos);
     EXPECT_EQ(platform.display().window(), nullptr);
     // Polling, and waiting for music that was never queued, neither fail nor hang.
     TestSink sink;

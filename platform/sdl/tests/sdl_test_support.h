@@ -52,11 +52,21 @@ public:
     bool waitForEvent(SDL_Event& event, int timeoutMs) override {
         waits.push_back(timeoutMs);
         if (SDL_PollEvent(&event) != 0) return true;
-        if (timeoutMs >= 0) advanceMs(timeoutMs);
+        if (timeoutMs >= 0) {
+            advanceMs(timeoutMs);
+            return false;
+        }
+        if (!endlessWaitsWait) return false;
+        // An event that another thread sends ends it; ten seconds without one is a fault.
+        if (SDL_WaitEventTimeout(&event, 10000) != 0) return true;
+        endlessWaitRanOut = true;
         return false;
     }
 
     std::uint64_t microseconds = 0;
+    // A wait without a timeout returns at once, unless the test waits for an event from a thread.
+    bool endlessWaitsWait = false;
+    bool endlessWaitRanOut = false;
     // The timeout of each wait for events, in milliseconds; negative for no timeout.
     std::vector<int> waits;
 };
