@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <new>
+#include <string>
 #include <unordered_map>
 
 #include "painting/painting_file.h"
@@ -18,6 +20,18 @@ namespace {
 constexpr int kWidth = Screen::kWidth;
 constexpr int kHeight = Screen::kHeight;
 constexpr std::size_t kPixels = static_cast<std::size_t>(kWidth) * kHeight;
+
+// The largest picture import takes, 8-bit red, green, blue and alpha without any compression,
+// is about 79 MB with its chunks: a file larger than that is no picture of a painting.
+constexpr std::uintmax_t kLargestImportFile =
+    static_cast<std::uintmax_t>(kWidth * kLargestExportScale) * 480 * kLargestExportScale * 4 +
+    480 * kLargestExportScale + (1 << 20);
+
+const char* const kNoMemory = "there is not enough memory for it";
+
+FileProblem exportWithMemory(const fs::path& painting, const fs::path& png, int scale);
+ImportOutcome importPictureWithMemory(const fs::path& png, bool nearest, ImageBuffer& painting);
+ImportOutcome importWithMemory(const ImportRequest& request);
 
 // The block layout is the screen's own: a screen that shows nothing turns one into the other.
 struct Canvas {
@@ -215,6 +229,32 @@ ImportedPixels importPixels(const RgbPicture& picture, bool nearest) {
 }
 
 FileProblem exportPainting(const fs::path& painting, const fs::path& png, int scale) {
+    try {
+        return exportWithMemory(painting, png, scale);
+    } catch (const std::bad_alloc&) {
+        return {png, kNoMemory};
+    }
+}
+
+ImportOutcome importPicture(const fs::path& png, bool nearest, ImageBuffer& painting) {
+    try {
+        return importPictureWithMemory(png, nearest, painting);
+    } catch (const std::bad_alloc&) {
+        return {{png, kNoMemory}, 0};
+    }
+}
+
+ImportOutcome importPainting(const ImportRequest& request) {
+    try {
+        return importWithMemory(request);
+    } catch (const std::bad_alloc&) {
+        return {{request.png, kNoMemory}, 0};
+    }
+}
+
+namespace {
+
+FileProblem exportWithMemory(const fs::path& painting, const fs::path& png, int scale) {
     ImageBuffer block("painting", kPaintingBlockBytes);
     block.allocate();
     const std::string problem = readPaintingFile(painting, block);
@@ -225,8 +265,16 @@ FileProblem exportPainting(const fs::path& painting, const fs::path& png, int sc
     return {};
 }
 
-ImportOutcome importPicture(const fs::path& png, bool nearest, ImageBuffer& painting) {
+ImportOutcome importPictureWithMemory(const fs::path& png, bool nearest, ImageBuffer& painting) {
     ImportOutcome outcome;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(png, ec);
+    if (!ec && size > kLargestImportFile) {
+        outcome.problem = {png, "the file is " + std::to_string(size) +
+                                    " bytes long, far more than a picture of a painting "
+                                    "takes; it is not read"};
+        return outcome;
+    }
     RgbPicture picture;
     const PngReadResult read = readPngFile(png, importSizeAccepted, picture);
     if (!read.ok()) {
@@ -247,7 +295,7 @@ ImportOutcome importPicture(const fs::path& png, bool nearest, ImageBuffer& pain
     return outcome;
 }
 
-ImportOutcome importPainting(const ImportRequest& request) {
+ImportOutcome importWithMemory(const ImportRequest& request) {
     ImportOutcome outcome;
     std::error_code ec;
     if (!request.force && fs::exists(fs::symlink_status(request.painting, ec))) {
@@ -255,7 +303,7 @@ ImportOutcome importPainting(const ImportRequest& request) {
         return outcome;
     }
     ImageBuffer block("painting", kPaintingBlockBytes);
-    outcome = importPicture(request.png, request.nearest, block);
+    outcome = importPictureWithMemory(request.png, request.nearest, block);
     if (!outcome.problem.reason.empty()) return outcome;
     std::string error;
     if (!writePaintingFile(request.painting, block, error)) {
@@ -264,5 +312,7 @@ ImportOutcome importPainting(const ImportRequest& request) {
     }
     return outcome;
 }
+
+}  // namespace
 
 }  // namespace qd

@@ -56,9 +56,12 @@ int SystemFileOps::createUnnamed(const std::filesystem::path& folder,
     const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
     fd = ::open(name.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        // Kernels and file systems without unnamed files say so in one of these ways.
+        // A full or broken device says so; any other refusal (a kernel or a file system without
+        // unnamed files, a folder the user may not write) is left to the way with a name, which
+        // then gives its own reason.
         const int error = failure();
-        return error == EISDIR || error == EINVAL || error == ENOENT ? EOPNOTSUPP : error;
+        return error == ENOSPC || error == EDQUOT || error == EROFS || error == EIO ? error
+                                                                                    : EOPNOTSUPP;
     }
     if (const int error = takeOver(fd, old)) {
         ::close(fd);

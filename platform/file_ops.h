@@ -31,7 +31,7 @@ public:
                        int& fd) = 0;
     // The same as an unnamed file in the folder (O_TMPFILE), which nothing can see and a kill
     // takes away with the process, until nameUnnamed gives it a name. EOPNOTSUPP where the file
-    // system has no unnamed files.
+    // system has no unnamed files or refuses one for another reason than a full or broken device.
     virtual int createUnnamed(const std::filesystem::path& folder,
                               const std::optional<OldFile>& old, int& fd) {
         (void)folder;

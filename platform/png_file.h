@@ -56,9 +56,15 @@ struct PngReadResult {
     bool ok() const { return status == Status::Ok; }
 };
 
-// Says whether a picture of this size is wanted; it is asked before any row is read.
+// Says whether a picture of this size is wanted; it is asked of the header's size before
+// anything else is unpacked.
 using SizeCheck = std::function<bool(int width, int height)>;
 
+// A picture is read through its end chunk, and refused whole when anything on the way is
+// damaged: a pixel beyond its palette, a wrong check sum, a missing end. Text, colour profiles
+// and other chunks that say nothing about the pixels are passed over without being unpacked, and
+// no other chunk may take more than a megabyte. A file is read only as far as its end chunk.
+// Without the memory for the picture, std::bad_alloc.
 PngReadResult decodePng(const std::uint8_t* bytes, std::size_t size, const SizeCheck& wanted,
                         RgbPicture& picture);
 PngReadResult readPngFile(const std::filesystem::path& file, const SizeCheck& wanted,

@@ -62,10 +62,12 @@ void PrintTo(const FaultError& error, std::ostream* os) {
 
 const FaultError kErrors[] = {{"DiskFull", ENOSPC}, {"DeviceError", EIO}, {"ReadOnly", EROFS}};
 
-// The steps of a write that can fail it. A refused second name for the old file does not fail a
-// save (the file system may have no hard links), and removing is the clean-up after a failure.
-constexpr FileStep kFailingSteps[] = {FileStep::Create, FileStep::Write,  FileStep::Sync,
-                                      FileStep::Close,  FileStep::Rename, FileStep::SyncFolder};
+// The steps of a write that can fail it (naming the temporary file is one where the file system
+// makes it without a name). A refused second name for the old file does not fail a save (the
+// file system may have no hard links), and removing is the clean-up after a failure.
+constexpr FileStep kFailingSteps[] = {FileStep::Create,    FileStep::Write, FileStep::Sync,
+                                      FileStep::Name,      FileStep::Close, FileStep::Rename,
+                                      FileStep::SyncFolder};
 
 // A piece of at most 16,384 bytes a write, so that a painting takes several writes.
 constexpr std::size_t kChunk = 16384;
