@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "files/painting_png.h"
+#include "painting/painting_png.h"
 #include "platform/png_file.h"
 #include "screen/image_block.h"
 
