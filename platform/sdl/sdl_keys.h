@@ -43,6 +43,9 @@ private:
     SdlSound& sound_;
     KeyMapping mapping_;
     KeyQueue pending_;
+    // Where the mouse is over the picture, nothing while it is over the bars or away: the place
+    // of a turn of the wheel.
+    std::optional<PlanePoint> lastPointerAt_;
     bool closeRequested_ = false;
     CloseSignals signals_;
     std::uint64_t lastPumpMs_ = 0;
