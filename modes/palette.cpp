@@ -79,9 +79,14 @@ void selectColor(Program& p) {
     }
 
     // Esc takes the colour under the pointer; the palette stays up for the caller to remove.
-    const int slot = slotAt(x, y);
-    copyCursorPicture(b.cursorImages[static_cast<std::size_t>(slot)], b.cursorImage);
-    s.paintColor = (slot + 1) % 16;
+    takePaintColour(p, (slotAt(x, y) + 1) % 16);
+}
+
+void takePaintColour(Program& p, int colour) {
+    const int slot = (colour + 15) % 16;
+    copyCursorPicture(p.buffers.cursorImages[static_cast<std::size_t>(slot)],
+                      p.buffers.cursorImage);
+    p.state.paintColor = colour;
 }
 
 }  // namespace qd

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/straight_line.h"
 
 namespace qd {
 
@@ -52,27 +52,11 @@ void addClick(Script& script, Button button, int x, int y, bool secondClick) {
 // Down at the first point, through every pixel of the straight line, up at the second.
 void addDrag(Script& script, int x1, int y1, int x2, int y2) {
     script.addPointer(pointerAt(Kind::Press, Button::Left, x1, y1));
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1;
-    int y = y1;
-    while (x != x2 || y != y2) {
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
+    walkStraightLine(x1, y1, x2, y2, [&](int x, int y) {
         PointerEvent move = pointerAt(Kind::Move, Button::Left, x, y);
         move.leftHeld = true;
         script.addPointer(move);
-    }
+    });
     script.addPointer(pointerAt(Kind::Release, Button::Left, x2, y2));
 }
 
