@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "program/key_wait.h"
 #include "program/program.h"
 #include "program/screen_save.h"
 #include "resources/resource_loader.h"
@@ -142,7 +143,7 @@ void showNotice(Program& p) {
     screen.print(" ", false);
     screen.locate(25, 1);
     screen.print("Press any key to continue...", false);
-    p.keyboard.waitKey();
+    pollUntilKeyOrClick(p);  // a click goes on too
 }
 
 }  // namespace

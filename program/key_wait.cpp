@@ -45,22 +45,24 @@ KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted) {
     }
 }
 
-Input pollUntilOneOfOrClick(Program& p, std::span<const KeyString> accepted) {
-    const auto isAccepted = [&](const KeyString& key) {
-        return std::find(accepted.begin(), accepted.end(), key) != accepted.end();
-    };
+Input pollUntilKeyOrClick(Program& p) {
     for (;;) {
         Input input;
         while (input.none()) input = p.keyboard.pollInput();
-        if (!input.pointer) {
-            if (isAccepted(input.key)) return input;
-            continue;
-        }
-        if (input.pointer->leftPress()) return input;
+        if (!input.pointer || input.pointer->leftPress()) return input;
         const PointerEvent::Kind kind = input.pointer->kind;
-        if (kind != PointerEvent::Kind::WheelUp && kind != PointerEvent::Kind::WheelDown) continue;
-        const KeyString key = keyExtended(kind == PointerEvent::Kind::WheelUp ? kUp : kDown);
-        if (isAccepted(key)) return Input{key, std::nullopt};
+        if (kind == PointerEvent::Kind::WheelUp || kind == PointerEvent::Kind::WheelDown)
+            return Input{keyExtended(kind == PointerEvent::Kind::WheelUp ? kUp : kDown),
+                         std::nullopt};
+    }
+}
+
+Input pollUntilOneOfOrClick(Program& p, std::span<const KeyString> accepted) {
+    for (;;) {
+        Input input = pollUntilKeyOrClick(p);
+        if (input.pointer ||
+            std::find(accepted.begin(), accepted.end(), input.key) != accepted.end())
+            return input;
     }
 }
 

@@ -31,6 +31,11 @@ bool waitForKeyOrClose(Program& p);
 // discarded. Nothing is drawn between the polls, so the platform may block while it waits.
 KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted);
 
+// As pollUntilKey, for a list that can be clicked: a keystroke, or a left button press (its
+// pointer event). The wheel turned up or down comes as Up or Down; every other pointer event is
+// dropped.
+Input pollUntilKeyOrClick(Program& p);
+
 // As pollUntilOneOf, for the lists and menus that can be clicked: an accepted key, or a left
 // button press (its pointer event). The wheel turned up or down comes as Up or Down where those
 // keys are accepted; every other pointer event is dropped.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "scenario_support.h"
@@ -225,6 +226,106 @@ TEST(PointingInPaintMode, ClicksOffTheCanvasDoNothing) {
         EXPECT_EQ(run.program.state.topMode, TopMode::Paint) << click;
         EXPECT_EQ(run.program.state.paintColor, 15) << click;
     }
+}
+
+// Lists and menus: a click on an item does what moving the highlight there and choosing does, a
+// click outside the box what Esc does, a click inside off the items nothing. Each case runs the
+// clicks and the keys in folders of their own and compares the screens.
+struct ListCase {
+    const char* name;
+    std::string before;  // the keys that open the list
+    std::string clicks;
+    std::string keys;  // what the clicks stand for
+};
+
+const std::string kFilesMenu = " <F1> <Down> <Enter>";
+const std::string kNew = kFilesMenu + " <Enter>";
+const std::string kPaint = " <Enter>";
+// Two saved paintings, ONE and TWO, for the Load listing.
+const std::string kTwoSaved = kFilesMenu + " <Down> <Down> <Down> <Enter> \"ONE\" <Enter>" +
+                              kFilesMenu + " <Down> <Down> <Down> <Enter> \"TWO\" <Enter>";
+const std::string kLoad = kTwoSaved + kFilesMenu + " <Down> <Enter>";
+
+std::string downs(int n) {
+    std::string keys;
+    for (int i = 0; i < n; ++i) keys += " <Down>";
+    return keys;
+}
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClickInAList : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(ClickInAList, DoesWhatItsKeysDo) {
+    const ListCase& c = GetParam();
+    TempFolder clickDir{"scenario"};
+    TempFolder keyDir{"scenario"};
+    const std::string opened = std::string(kLeaveOpening) + c.before;
+    ScenarioRun clicked(opened + " " + c.clicks, clickDir.path());
+    ScenarioRun keyed(opened + " " + c.keys, keyDir.path());
+    EXPECT_TRUE(sameScreen(clicked.program.screen, keyed.program.screen));
+    const ModeState& a = clicked.program.state;
+    const ModeState& b = keyed.program.state;
+    EXPECT_EQ(a.topMode, b.topMode);
+    EXPECT_EQ(a.paintColor, b.paintColor);
+    EXPECT_EQ(a.workChanged, b.workChanged);
+    EXPECT_EQ(a.fileName, b.fileName);
+    EXPECT_EQ(a.key, b.key);
+    EXPECT_EQ(clicked.status, keyed.status);
+    EXPECT_EQ(clicked.platform.scriptUsedUp(), keyed.platform.scriptUsedUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ClickInAList,
+    ::testing::Values(
+        // The General Menus: items on rows 3.., text from x 16 to 175.
+        ListCase{"SelectAreaMenuCut", " <F1>", "{click 50 50}", downs(4) + " <Enter>"},
+        ListCase{"SelectAreaMenuFiles", " <F1>", "{click 170 25}", " <Down> <Enter>"},
+        ListCase{"SelectAreaMenuOutside", " <F1>", "{click 300 150}", "<Esc>"},
+        ListCase{"SelectAreaMenuTitle", " <F1>", "{click 60 12} {click 9 30}", ""},
+        ListCase{"PaintMenuPaintPixel", kPaint + " <F1>", "{click 20 55}", downs(4) + " <Enter>"},
+        ListCase{"PaintMenuOutside", kPaint + " <F1>", "{click 400 150}", "<Esc>"},
+        // The Files Menu: items on rows 5 to 8, text from x 200 to 359.
+        ListCase{"FilesMenuNew", kFilesMenu, "{click 200 32}", "<Enter>"},
+        ListCase{"FilesMenuSaveAs", kFilesMenu, "{click 359 63}", "<Up> <Enter>"},
+        ListCase{"FilesMenuOutside", kFilesMenu, "{click 100 60}", "<Esc>"},
+        // The New colour chooser: names on rows 7 to 14 in two columns.
+        ListCase{"NewRed", kNew, "{click 70 75}", downs(3) + " <Enter>"},
+        ListCase{"NewBlack", kNew, "{click 340 100}", downs(14) + " <Enter>"},
+        ListCase{"NewOutside", kNew, "{click 10 10}", "<Esc>"},
+        ListCase{"NewInsideOffTheNames", kNew, "{click 300 130}", ""},
+        // The Load listing: entries on rows 7.. of three columns.
+        ListCase{"LoadSecond", kLoad, "{click 80 60}", "<Down> <Enter>"},
+        ListCase{"LoadOutside", kLoad, "{click 10 190}", "<Esc>"},
+        ListCase{"LoadInsideOffTheEntries", kLoad, "{click 400 130}", ""},
+        // Help: the main menu, a sub-menu and its page, and Esc by a click outside the frame.
+        ListCase{"HelpSelectAreaMode", " <F1> <Enter>", "{click 100 84}", "<Down> <Enter>"},
+        ListCase{"HelpTinting", " <F1> <Enter> <Down> <Enter>", "{click 90 100}",
+                 downs(4) + " <Enter>"},
+        ListCase{"HelpOutside", " <F1> <Enter> <Down> <Enter>", "{click 620 100}", "<Esc>"},
+        ListCase{"HelpMainOutside", " <F1> <Enter>", "{click 10 195}", "<Esc>"},
+        // The palette: colour 4's swatch, and Esc outside the panel.
+        ListCase{"PaletteRed", kPaint + " <Ctrl+S>", "{click 300 85}",
+                 "<Up> <Left> <Left> <Left> <Esc>"},
+        ListCase{"PaletteOutside", kPaint + " <Ctrl+S> <Left>", "{click 50 150}", "<Esc>"},
+        ListCase{"PaletteOnThePanelOffTheSwatches", kPaint + " <Ctrl+S>", "{click 130 70}", ""}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST(PointingElsewhere, QuestionsNameEntryAndTheExitNoteTakeNoClicks) {
+    TempFolder dir{"scenario"};
+    // The exit question stays up through clicks; then "n" declines it.
+    ScenarioRun quit(std::string(kLeaveOpening) + " <Ctrl+Q> {click 320 100} {click 10 10} \"n\"",
+                     dir.path());
+    EXPECT_EQ(quit.program.state.topMode, TopMode::SelectArea);
+    ScenarioRun plain(std::string(kLeaveOpening) + " <Ctrl+Q> \"n\"", dir.path());
+    EXPECT_TRUE(sameScreen(quit.program.screen, plain.program.screen));
+    // A name typed around clicks is the name.
+    ScenarioRun named(std::string(kLeaveOpening) + kFilesMenu +
+                          " <Down> <Down> <Enter> \"A\" {click 5 5} \"B\" <Enter>",
+                      dir.path());
+    EXPECT_EQ(named.program.state.fileName, "AB");
 }
 
 }  // namespace
