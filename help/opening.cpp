@@ -102,10 +102,13 @@ void showBackground(Program& p) {
 bool runTune(Program& p, const std::vector<TuneStep>& steps) {
     for (const TuneStep& step : steps) {
         switch (step.kind) {
-            case TuneStep::KeyCheck:
-                // A key found here is consumed and ends the tune at once.
-                if (!p.keyboard.pollKey().empty()) return true;
+            case TuneStep::KeyCheck: {
+                // A key or a click found here is consumed and ends the tune at once.
+                const Input input = p.keyboard.pollInput();
+                if (!input.key.empty() || (input.pointer && input.pointer->leftPress()))
+                    return true;
                 break;
+            }
             case TuneStep::Play:
                 p.music.playMusic(step.music);
                 break;

@@ -93,6 +93,7 @@
     if (onControl(e.target) || e.isComposing || browsersOwn(e)) return;
     e.preventDefault();
     startAudio();
+    canvas.style.cursor = 'none';  // the pointer goes while keys are typed
     const characters = Array.from(e.key);
     const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
       (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
@@ -476,6 +477,7 @@
     point(RELEASE, e.button === 2 ? RIGHT : LEFT, planePoint(e.clientX, e.clientY), false, false);
   });
   canvas.addEventListener('mousemove', (e) => {
+    canvas.style.cursor = '';
     point(MOVE, LEFT, planePoint(e.clientX, e.clientY), false, (e.buttons & 1) !== 0);
   });
   canvas.addEventListener('wheel', (e) => {

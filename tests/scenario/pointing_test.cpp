@@ -313,6 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"PaletteOnThePanelOffTheSwatches", kPaint + " <Ctrl+S>", "{click 130 70}", ""}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
+TEST(PointingElsewhere, TheOpeningsPressAnyKeyTakesAClickButF1WantsItsKey) {
+    TempFolder dir{"scenario"};
+    ScenarioRun keys(kLeaveOpening, dir.path());
+    // A click leaves the notice and another stops the tune; the picture still waits for F1.
+    ScenarioRun clicks("{click 5 5} {click 600 10} {click 300 100} <F1> <Esc>", dir.path());
+    EXPECT_TRUE(sameScreen(keys.program.screen, clicks.program.screen));
+    EXPECT_EQ(clicks.program.state.topMode, TopMode::SelectArea);
+}
+
 TEST(PointingElsewhere, QuestionsNameEntryAndTheExitNoteTakeNoClicks) {
     TempFolder dir{"scenario"};
     // The exit question stays up through clicks; then "n" declines it.
