@@ -1,5 +1,6 @@
 #include "files/load_painting.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,37 @@ void refuse(Program& p, const std::string& problem) {
     cancelLoad(p);
 }
 
+// The entry whose text is under (x, y), or 0.
+int entryAt(int count, int x, int y) {
+    for (int i = 1; i <= count; ++i) {
+        const EntryPlace place = entryPlace(i);
+        if (textCells(place.row, place.column, place.row, place.column + 19).holds(x, y)) return i;
+    }
+    return 0;
+}
+
 // The chosen entry, or 0 after Esc.
 int chooseEntry(Program& p, const std::vector<PaintingEntry>& entries) {
+    const std::array<KeyString, 4> accepted{keyChar(kEsc), keyChar(kEnter), keyExtended(kUp),
+                                            keyExtended(kDown)};
     const int count = static_cast<int>(entries.size());
     int selection = 1;
     highlight(p, selection);
     for (;;) {
-        const KeyString key = pollUntilKey(p);
+        const Input input = pollUntilOneOfOrClick(p, accepted);
+        KeyString key = input.key;
+        if (input.pointer) {
+            // A click on an entry moves the bar there and chooses it; outside the box it is Esc.
+            const int clicked = entryAt(count, input.pointer->x, input.pointer->y);
+            if (clicked != 0) {
+                writeEntry(p, entries, selection);
+                selection = clicked;
+                highlight(p, selection);
+                key = keyChar(kEnter);
+            } else if (!kListingBox.holds(input.pointer->x, input.pointer->y)) {
+                key = keyChar(kEsc);
+            }
+        }
         if (key == keyChar(kEsc)) return 0;
         if (key == keyChar(kEnter)) return selection;
         int step = 0;

@@ -74,6 +74,17 @@ void drawChooser(Program& p, int choice) {
     highlight(p, choice);
 }
 
+// The choice whose name is under (x, y) on its row, or 0: the left column up to the middle of
+// the box, the right one beyond it.
+int choiceAt(int x, int y) {
+    for (int row = kFirstColourRow; row < kFirstColourRow + 8; ++row) {
+        const int left = row - kFirstColourRow + 1;
+        if (textCells(row, 6, row, 40).holds(x, y)) return left;
+        if (textCells(row, 41, row, 74).holds(x, y)) return left + 8;
+    }
+    return 0;
+}
+
 void moveChoice(Program& p, int& choice, int step) {
     takeHighlightOff(p, choice);
     choice += step;
@@ -92,8 +103,21 @@ void newPainting(Program& p) {
     p.screen.clear();
     floodFill(p.screen, 0, 0, 1, kFrameColour);
     drawChooser(p, choice);
+    const std::array<KeyString, 4> accepted{keyChar(kEsc), keyChar(kEnter), keyExtended(kUp),
+                                            keyExtended(kDown)};
     for (;;) {
-        const KeyString key = pollUntilKey(p);
+        const Input input = pollUntilOneOfOrClick(p, accepted);
+        KeyString key = input.key;
+        if (input.pointer) {
+            // A click on a colour moves the highlight there and chooses it; outside the box it
+            // is Esc.
+            if (const int clicked = choiceAt(input.pointer->x, input.pointer->y)) {
+                if (clicked != choice) moveChoice(p, choice, clicked - choice);
+                key = keyChar(kEnter);
+            } else if (!kListingBox.holds(input.pointer->x, input.pointer->y)) {
+                key = keyChar(kEsc);
+            }
+        }
         if (key == keyChar(kEsc)) {
             putScreenSaveBack(p);
             s.operationCancelled = true;

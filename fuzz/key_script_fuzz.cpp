@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case qd::Script::Kind::Close:
                     if (!script.keys(i).empty()) std::abort();
                     break;
+                case qd::Script::Kind::Pointer: {
+                    const qd::PointerEvent e = script.pointer(i);
+                    if (e.x < 0 || e.x >= qd::kFrameWidth || e.y < 0 || e.y >= qd::kFrameHeight ||
+                        !script.keys(i).empty())
+                        std::abort();
+                    break;
+                }
             }
         }
     } catch (const qd::ScriptError& error) {

@@ -56,6 +56,26 @@ void showPageFromMenu(Program& p, HelpPageId page) {
     clearHelpFrame(p);
 }
 
+// What a click stands for in a help menu: Enter on the item under it (the bar moved there first),
+// Esc outside the frame, nothing elsewhere inside it.
+std::optional<KeyString> keyOfClick(Program& p, const HelpMenu& menu, const PointerEvent& click,
+                                    std::size_t& selected) {
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+        const int row = menu.items[i].row;
+        if (!textCells(row, menu.itemColumn, row, menu.itemColumn + menu.fieldWidth - 1)
+                 .holds(click.x, click.y))
+            continue;
+        unselect(p, menu, menu.items[selected]);
+        selected = i;
+        putBar(p, menu, row);
+        return keyChar(kEnter);
+    }
+    const Box frame = textCells(kHelpFrameTop, kHelpFrameColumn, kHelpFrameBottom,
+                                kHelpFrameColumn + kHelpFrameWidth - 1);
+    if (!frame.holds(click.x, click.y)) return keyChar(kEsc);
+    return std::nullopt;
+}
+
 // Runs one menu until it is left: returns the menu that follows, or nothing after Esc in the
 // main menu. Every menu starts on its first item, also when it is drawn again after a page.
 std::optional<HelpMenuId> runMenu(Program& p, HelpMenuId id) {
@@ -65,7 +85,10 @@ std::optional<HelpMenuId> runMenu(Program& p, HelpMenuId id) {
     drawMenu(p, menu);
     std::size_t selected = 0;
     for (;;) {
-        const KeyString key = pollUntilOneOf(p, accepted);
+        const Input input = pollUntilOneOfOrClick(p, accepted);
+        std::optional<KeyString> key = input.key;
+        if (input.pointer) key = keyOfClick(p, menu, *input.pointer, selected);
+        if (!key) continue;
         if (key == keyChar(kEsc)) {
             if (id == HelpMenuId::Main) return std::nullopt;
             leaveSubMenu(p, menu);

@@ -106,22 +106,37 @@ void askToLeave(Program& p) {
     p.state.operationCancelled = false;
 }
 
-// A look at the keyboard during the opening: the key found, or "" after a close request has been
-// answered or when nothing has come.
-KeyString checkKeyOrClose(Program& p) {
-    KeyString key = p.keyboard.pollKey();
-    if (key.empty() && p.keyboard.takeCloseRequest()) askToLeave(p);
-    return key;
+// A look at the keyboard and the pointer during the opening: what was found, or nothing after a
+// close request has been answered or when nothing has come.
+Input checkInputOrClose(Program& p) {
+    Input input = p.keyboard.pollInput();
+    if (input.none() && p.keyboard.takeCloseRequest()) askToLeave(p);
+    return input;
+}
+
+// A key or a click goes on from the opening.
+bool goesOn(const Input& input) {
+    return !input.key.empty() || (input.pointer && input.pointer->leftPress());
+}
+
+// The notice's wait: true for a key or a click, false for a close request.
+bool waitForKeyClickOrClose(Program& p) {
+    for (;;) {
+        const Input input = p.keyboard.pollInput();
+        if (goesOn(input)) return true;
+        if (input.none() && p.keyboard.takeCloseRequest()) return false;
+    }
 }
 
 // Runs steps until a key check finds a key; true when one did.
 bool runTune(Program& p, const std::vector<TuneStep>& steps) {
     for (const TuneStep& step : steps) {
         switch (step.kind) {
-            case TuneStep::KeyCheck:
-                // A key found here is consumed and ends the tune at once.
-                if (!checkKeyOrClose(p).empty()) return true;
+            case TuneStep::KeyCheck: {
+                // A key or a click found here is consumed and ends the tune at once.
+                if (goesOn(checkInputOrClose(p))) return true;
                 break;
+            }
             case TuneStep::Play:
                 p.music.playMusic(step.music);
                 break;
@@ -147,7 +162,7 @@ void playOpeningTune(Program& p) {
 bool pauseForF1(Program& p) {
     for (int i = 0; i < 4; ++i) {
         p.music.playMusic(kR2);
-        if (checkKeyOrClose(p) == keyChar(kMenuKey)) return true;
+        if (checkInputOrClose(p).key == keyChar(kMenuKey)) return true;
     }
     return false;
 }
@@ -160,7 +175,7 @@ bool showNotice(Program& p) {
     screen.print(" ", false);
     screen.locate(25, 1);
     screen.print("Press any key to continue...", false);
-    return waitForKeyOrClose(p);
+    return waitForKeyClickOrClose(p);  // a click goes on too
 }
 
 // The graphics mode with the opening picture (in screenSave) on the screen, and the pieces of the

@@ -41,6 +41,14 @@ struct MenuLayout {
     constexpr const MenuItem& itemAt(int row) const {
         return items[static_cast<std::size_t>(row - firstItemRow())];
     }
+    // The double-line frame, from the top line down to the bottom one.
+    constexpr Box frame() const { return textCells(topRow, column + 1, bottomRow(), column + 22); }
+    // The row of the item whose text is under (x, y), if any.
+    constexpr std::optional<int> itemRowAt(int x, int y) const {
+        for (int row = firstItemRow(); row <= lastItemRow(); ++row)
+            if (textCells(row, column + 2, row, column + 21).holds(x, y)) return row;
+        return std::nullopt;
+    }
 };
 
 constexpr std::array kFilesItems{
@@ -86,6 +94,20 @@ void takeBarOff(Program& p, const MenuLayout& menu, int row) {
     writeAt(p, row, menu.column + 2, menu.itemAt(row).line.text);
 }
 
+// What a click in a menu stands for: Enter on the item under it (the highlight moved there
+// first, as the arrow keys move it), Esc outside the frame, nothing inside it off the items.
+std::optional<KeyString> keyOfClick(Program& p, const MenuLayout& menu, const PointerEvent& click,
+                                    int& row) {
+    if (const std::optional<int> clicked = menu.itemRowAt(click.x, click.y)) {
+        takeBarOff(p, menu, row);
+        row = *clicked;
+        showBar(p, menu, row);
+        return keyChar(kEnter);
+    }
+    if (!menu.frame().holds(click.x, click.y)) return keyChar(kEsc);
+    return std::nullopt;
+}
+
 // The next item row up or down, from the last item round to the first and back.
 int movedRow(const MenuLayout& menu, int row, int step) {
     row += step;
@@ -107,7 +129,10 @@ std::optional<int> runFilesMenu(Program& p, const MenuLayout& general, int files
     int row = kFilesMenu.firstItemRow();
     showBar(p, kFilesMenu, row);
     for (;;) {
-        const KeyString key = pollUntilOneOf(p, accepted);
+        const Input input = pollUntilOneOfOrClick(p, accepted);
+        std::optional<KeyString> key = input.key;
+        if (input.pointer) key = keyOfClick(p, kFilesMenu, *input.pointer, row);
+        if (!key) continue;
         if (key == keyChar(kEnter)) {
             put(p.screen, kSubmenuLeft, kSubmenuTop, b.submenuUnder, RasterOp::Copy);
             return kFilesMenu.itemAt(row).code;
@@ -137,7 +162,10 @@ void runGeneralMenu(Program& p, const MenuLayout& menu) {
     int row = menu.firstItemRow();
     showBar(p, menu, row);
     for (;;) {
-        const KeyString key = pollUntilOneOf(p, accepted);
+        const Input input = pollUntilOneOfOrClick(p, accepted);
+        std::optional<KeyString> key = input.key;
+        if (input.pointer) key = keyOfClick(p, menu, *input.pointer, row);
+        if (!key) continue;
         if (key == keyChar(kEsc) || key == keyExtended(kLeft) || key == keyExtended(kRight)) break;
         if (key == keyChar(kEnter)) {
             const int code = menu.itemAt(row).code;

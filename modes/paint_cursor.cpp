@@ -51,14 +51,35 @@ void hideCursor(Program& p) {
     put(p.screen, p.state.cursorX, p.state.cursorY, p.buffers.cursorUnder, RasterOp::Copy);
 }
 
-void moveCursor(Program& p) {
-    ModeState& s = p.state;
-    takeSteps(cursorSteps(), StepRows::FirstMatch, s.key, s.cursorX, s.cursorY);
-    // Clamped for every key; at a limit the tip's place inside its cell can change.
+namespace {
+
+void clampCursor(ModeState& s) {
     if (s.cursorX < s.cursorMinX) s.cursorX = s.cursorMinX;
     if (s.cursorX > s.cursorMaxX) s.cursorX = s.cursorMaxX;
     if (s.cursorY < kCursorMinY) s.cursorY = kCursorMinY;
     if (s.cursorY > kCursorMaxY) s.cursorY = kCursorMaxY;
+}
+
+}  // namespace
+
+void moveCursor(Program& p) {
+    ModeState& s = p.state;
+    takeSteps(cursorSteps(), StepRows::FirstMatch, s.key, s.cursorX, s.cursorY);
+    // Clamped for every key; at a limit the tip's place inside its cell can change.
+    clampCursor(s);
+}
+
+std::optional<CanvasCell> canvasCellAt(const ModeState& s, int x, int y) {
+    const int dx = x - s.canvasX;
+    const int dy = y - kCursorMinY;
+    if (dx < 0 || dx >= 4 * 64 || dy < 0 || dy >= 4 * 40) return std::nullopt;
+    return CanvasCell{dx / 4, dy / 4};
+}
+
+void placeCursorOn(ModeState& s, CanvasCell cell) {
+    s.cursorX = s.canvasX + 4 * cell.column;
+    s.cursorY = kCursorMinY + 4 * cell.row;
+    clampCursor(s);
 }
 
 void mapCursor(Program& p) {

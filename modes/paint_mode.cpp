@@ -21,6 +21,7 @@
 #include "modes/palette.h"
 #include "modes/select_area_mode.h"
 #include "platform/key_codes.h"
+#include "platform/straight_line.h"
 #include "program/key_wait.h"
 #include "program/mode_overlay.h"
 #include "program/program.h"
@@ -253,6 +254,60 @@ Pass dispatch(Program& p) {
     return Pass::Done;
 }
 
+// The left button held down in this mode, and the cell it painted last (none while the pointer
+// is off the canvas).
+struct PaintDrag {
+    bool held = false;
+    std::optional<CanvasCell> last;
+};
+
+// A held button paints the cells it enters as Drag Mode paints each stop, without an undo entry,
+// and the cells between two places of the pointer too.
+void paintDragStop(Program& p, CanvasCell cell) {
+    ModeState& s = p.state;
+    s.workChanged = true;
+    hideCursor(p);
+    placeCursorOn(s, cell);
+    paintPixel(p, s.paintColor);
+    showCursor(p);
+}
+
+void dragTo(Program& p, CanvasCell to, PaintDrag& drag) {
+    if (!drag.last) {
+        paintDragStop(p, to);
+    } else {
+        walkStraightLine(drag.last->column, drag.last->row, to.column, to.row,
+                         [&](int column, int row) {
+                             paintDragStop(p, CanvasCell{column, row});
+                         });
+    }
+    drag.last = to;
+}
+
+// A left click on a cell puts the cursor there and paints it as Space does; a right click makes
+// the cell's colour the painting colour as Select Color would. Other clicks do nothing.
+void pointAt(Program& p, const PointerEvent& event, PaintDrag& drag) {
+    ModeState& s = p.state;
+    const std::optional<CanvasCell> cell = canvasCellAt(s, event.x, event.y);
+    if (event.kind == PointerEvent::Kind::Release && event.button == PointerEvent::Button::Left)
+        drag = PaintDrag{};
+    if (event.kind == PointerEvent::Kind::Move && event.leftHeld && drag.held) {
+        if (cell && cell != drag.last) dragTo(p, *cell, drag);
+        if (!cell) drag.last.reset();
+    }
+    if (event.leftPress()) drag = PaintDrag{true, cell};
+    if (event.kind != PointerEvent::Kind::Press || !cell) return;
+    hideCursor(p);
+    if (event.button == PointerEvent::Button::Right) {
+        takePaintColour(p, p.screen.readPixel(s.boxX + cell->column, s.boxY + cell->row));
+        putCursorBack(p);
+        return;
+    }
+    placeCursorOn(s, *cell);
+    s.key = keyChar(kSpace);
+    dispatch(p);
+}
+
 }  // namespace
 
 std::span<const MenuItem> paintMenuItems() {
@@ -270,9 +325,15 @@ void paintMode(Program& p) {
     ModeState& s = p.state;
     // Undo only takes back a paint made on this canvas.
     s.undoAvailable = false;
+    PaintDrag drag;
     for (;;) {
         s.topMode = TopMode::Paint;
-        s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
+        const Input input = pollCommandInput(p);  // a close request comes as Ctrl+Q
+        if (input.pointer) {
+            pointAt(p, *input.pointer, drag);
+            continue;
+        }
+        s.key = input.key;
         hideCursor(p);
         if (s.key == keyChar(kMenuKey))
             runPaintMenu(p, kPaintItems);  // may replace key by the chosen item

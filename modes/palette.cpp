@@ -1,5 +1,7 @@
 #include "modes/palette.h"
 
+#include <optional>
+
 #include "modes/mode_helpers.h"
 #include "platform/key_codes.h"
 #include "program/bare_painting.h"
@@ -26,6 +28,21 @@ static_assert(kFirstX == 154 && kLastX == 483 && kTopY == 79 && kBottomY == 102)
 // (k + 1) mod 16, which is the order of the swatches.
 int slotAt(int x, int y) {
     return (y == kTopY ? 0 : 8) + (x - kFirstX) / kStepX;
+}
+
+// The panel with its shadow, as paletteUnder holds the screen under it.
+constexpr Box kPanel{107, 65, 521, 129};
+
+// The slot of the swatch whose frame holds (x, y), if any.
+std::optional<int> swatchAt(int x, int y) {
+    for (int slot = 0; slot < 16; ++slot) {
+        const int tipX = kFirstX + kStepX * (slot % 8);
+        const int tipY = slot < 8 ? kTopY : kBottomY;
+        const Box swatch{tipX - kSwatchFrameBeforeTip, tipY - kSwatchFrameBeforeTip,
+                         tipX + kSwatchFrameRightOfTip, tipY + kSwatchFrameBelowTip};
+        if (swatch.holds(x, y)) return slot;
+    }
+    return std::nullopt;
 }
 
 void drawShadow(Program& p) {
@@ -63,8 +80,24 @@ void selectColor(Program& p) {
     put(p.screen, x, y, b.cursorImage, RasterOp::Copy);
 
     for (;;) {
-        const KeyString key = pollUntilKey(p);
+        const Input input = pollUntilKeyOrClick(p);
+        KeyString key = input.key;
+        std::optional<int> clicked;
+        if (input.pointer) {
+            // A click on a swatch moves the pointer there and takes it, as Esc then would; a
+            // click outside the panel is Esc.
+            clicked = swatchAt(input.pointer->x, input.pointer->y);
+            if (!clicked && kPanel.holds(input.pointer->x, input.pointer->y)) continue;
+            key = keyChar(kEsc);
+        }
         put(p.screen, x, y, b.paletteCursorUnder, RasterOp::Copy);
+        if (clicked) {
+            x = kFirstX + kStepX * (*clicked % 8);
+            y = *clicked < 8 ? kTopY : kBottomY;
+            capture(p.screen, x, y, x + 16, y + 11, b.paletteCursorUnder);
+            put(p.screen, x, y, b.cursorImages[static_cast<std::size_t>(*clicked)], RasterOp::Copy);
+            put(p.screen, x, y, b.paletteCursorUnder, RasterOp::Copy);
+        }
         if (key == keyChar(kEsc)) break;
         if (key == keyExtended(kUp)) y -= kStepY;
         if (key == keyExtended(kDown)) y += kStepY;
@@ -81,9 +114,14 @@ void selectColor(Program& p) {
     }
 
     // Esc takes the colour under the pointer; the palette stays up for the caller to remove.
-    const int slot = slotAt(x, y);
-    copyCursorPicture(b.cursorImages[static_cast<std::size_t>(slot)], b.cursorImage);
-    s.paintColor = (slot + 1) % 16;
+    takePaintColour(p, (slotAt(x, y) + 1) % 16);
+}
+
+void takePaintColour(Program& p, int colour) {
+    const int slot = (colour + 15) % 16;
+    copyCursorPicture(p.buffers.cursorImages[static_cast<std::size_t>(slot)],
+                      p.buffers.cursorImage);
+    p.state.paintColor = colour;
 }
 
 }  // namespace qd

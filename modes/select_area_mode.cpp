@@ -31,6 +31,11 @@ namespace qd {
 
 namespace {
 
+void clampMagicBox(ModeState& s) {
+    s.boxX = std::clamp(s.boxX, 0, 576);
+    s.boxY = std::clamp(s.boxY, 0, 160);
+}
+
 // The box moves by the key; it never leaves the screen.
 void moveMagicBox(ModeState& s) {
     const std::array<Step, 8> steps{{
@@ -44,8 +49,7 @@ void moveMagicBox(ModeState& s) {
         {keyChar('+'), 0, 10},
     }};
     takeSteps(steps, StepRows::EveryMatch, s.key, s.boxX, s.boxY);
-    s.boxX = std::clamp(s.boxX, 0, 576);
-    s.boxY = std::clamp(s.boxY, 0, 160);
+    clampMagicBox(s);
 }
 
 void captureBoxUnder(Program& p) {
@@ -203,6 +207,25 @@ bool dispatch(Program& p) {
     return true;
 }
 
+// The left button puts the box's middle at the pointer, and keeps it there while it is held; the
+// box is taken off and drawn again as after a move key. True for a double click, which also
+// takes the area as Enter does.
+bool pointAt(Program& p, const PointerEvent& event, bool& held) {
+    ModeState& s = p.state;
+    if (event.kind == PointerEvent::Kind::Release && event.button == PointerEvent::Button::Left)
+        held = false;
+    if (event.leftPress()) held = true;
+    const bool moves =
+        event.leftPress() || (event.kind == PointerEvent::Kind::Move && event.leftHeld && held);
+    if (!moves) return false;
+    hideMagicBox(p);
+    s.boxX = event.x - 32;
+    s.boxY = event.y - 20;
+    clampMagicBox(s);
+    drawMagicBox(p);
+    return event.secondClick;
+}
+
 }  // namespace
 
 std::span<const MenuItem> selectAreaMenuItems() {
@@ -227,13 +250,16 @@ void selectAreaMode(Program& p) {
     ModeState& s = p.state;
     s.topMode = TopMode::SelectArea;
     drawMagicBox(p);
+    bool held = false;  // the left button went down in this mode and is down still
     while (true) {
         if (!s.selectMenuShown) {
             // The menu opens by itself the first time the mode is entered in a run.
             s.selectMenuShown = true;
             s.key = keyChar(kMenuKey);
         } else {
-            s.key = pollCommandKey(p);  // a close request comes as Ctrl+Q
+            const Input input = pollCommandInput(p);  // a close request comes as Ctrl+Q
+            if (input.pointer && !pointAt(p, *input.pointer, held)) continue;
+            s.key = input.pointer ? keyChar(kEnter) : input.key;
         }
         if (s.key == keyChar(kMenuKey)) runSelectAreaMenu(p, kSelectAreaItems);
         if (isOneOf(s.key, "2468")) {

@@ -56,19 +56,37 @@ struct KeyRequest {
     bool afterMusic = false;
 };
 
+// The mouse or a finger at a pixel (x 0..639, y 0..199) of the picture. Places over the bars
+// around the picture are never sent.
+struct PointerEvent {
+    enum class Kind : std::uint8_t { Press, Release, Move, WheelUp, WheelDown };
+    enum class Button : std::uint8_t { Left, Right };
+    Kind kind = Kind::Move;
+    Button button = Button::Left;  // of a Press or Release
+    int x = 0;
+    int y = 0;
+    bool secondClick = false;  // a Press that makes a double click
+    bool leftHeld = false;     // a Move with the left button down
+
+    bool leftPress() const { return kind == Kind::Press && button == Button::Left; }
+    bool operator==(const PointerEvent&) const = default;
+};
+
 class KeySink {
 public:
     virtual ~KeySink() = default;
     // A keystroke as the keyboard sends it; F1..F10 arrive as character 0 and scan code 59..68.
     virtual void typed(const KeyString& key) = 0;
+    // The pointer, in order with the keystrokes. Input that only knows keys ignores it.
+    virtual void pointed(const PointerEvent& event) { (void)event; }
     virtual bool bufferEmpty() const = 0;
 };
 
 class KeySource {
 public:
     virtual ~KeySource() = default;
-    // Hands over the keystrokes that have arrived (zero or more). A blocking request may wait
-    // for one. A script used up ends the run by throwing ProgramExit.
+    // Hands over the keystrokes and pointer events that have arrived (zero or more). A blocking
+    // request may wait for one. A script used up ends the run by throwing ProgramExit.
     virtual void collect(const KeyRequest& request, KeySink& sink) = 0;
     // The program has taken a keystroke out of its buffer.
     virtual void keyTaken() {}

@@ -16,11 +16,18 @@ KeyString pollUntilKey(Program& p) {
 }
 
 KeyString pollCommandKey(Program& p) {
+    for (;;) {
+        Input input = pollCommandInput(p);
+        if (!input.pointer) return input.key;
+    }
+}
+
+Input pollCommandInput(Program& p) {
     keepWindowTitle(p);
     for (;;) {
-        KeyString key = p.keyboard.pollKey();
-        if (!key.empty()) return key;
-        if (p.keyboard.takeCloseRequest()) return keyChar(ctrlKey('Q'));
+        Input input = p.keyboard.pollInput();
+        if (!input.none()) return input;
+        if (p.keyboard.takeCloseRequest()) return Input{keyChar(ctrlKey('Q')), std::nullopt};
     }
 }
 
@@ -35,6 +42,27 @@ KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted) {
     for (;;) {
         KeyString key = pollUntilKey(p);
         if (std::find(accepted.begin(), accepted.end(), key) != accepted.end()) return key;
+    }
+}
+
+Input pollUntilKeyOrClick(Program& p) {
+    for (;;) {
+        Input input;
+        while (input.none()) input = p.keyboard.pollInput();
+        if (!input.pointer || input.pointer->leftPress()) return input;
+        const PointerEvent::Kind kind = input.pointer->kind;
+        if (kind == PointerEvent::Kind::WheelUp || kind == PointerEvent::Kind::WheelDown)
+            return Input{keyExtended(kind == PointerEvent::Kind::WheelUp ? kUp : kDown),
+                         std::nullopt};
+    }
+}
+
+Input pollUntilOneOfOrClick(Program& p, std::span<const KeyString> accepted) {
+    for (;;) {
+        Input input = pollUntilKeyOrClick(p);
+        if (input.pointer ||
+            std::find(accepted.begin(), accepted.end(), input.key) != accepted.end())
+            return input;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "screen/keyboard.h"
 
 namespace qd {
 
@@ -20,6 +21,8 @@ KeyString pollUntilKey(Program& p);
 // waits, and a request made meanwhile waits until they have finished (the opening, where nothing
 // can be lost, asks at once). The window's title is brought up to date first.
 KeyString pollCommandKey(Program& p);
+// As pollCommandKey, for the mode loops that point too: the next keystroke or pointer event.
+Input pollCommandInput(Program& p);
 
 // A single-key wait that a close request ends too: true for a key, false for the request.
 bool waitForKeyOrClose(Program& p);
@@ -27,6 +30,32 @@ bool waitForKeyOrClose(Program& p);
 // Polls until one of the accepted keystrokes arrives and returns it; every other key is read and
 // discarded. Nothing is drawn between the polls, so the platform may block while it waits.
 KeyString pollUntilOneOf(Program& p, std::span<const KeyString> accepted);
+
+// As pollUntilKey, for a list that can be clicked: a keystroke, or a left button press (its
+// pointer event). The wheel turned up or down comes as Up or Down; every other pointer event is
+// dropped.
+Input pollUntilKeyOrClick(Program& p);
+
+// As pollUntilOneOf, for the lists and menus that can be clicked: an accepted key, or a left
+// button press (its pointer event). The wheel turned up or down comes as Up or Down where those
+// keys are accepted; every other pointer event is dropped.
+Input pollUntilOneOfOrClick(Program& p, std::span<const KeyString> accepted);
+
+// A rectangle of the screen with its corners, where a list's box or an item lies: a click on an
+// item chooses it, a click outside the list's box does what Esc does.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    constexpr bool holds(int x, int y) const {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
+};
+// The box of text cells from (row, column) to (lastRow, lastColumn), rows and columns from 1.
+constexpr Box textCells(int row, int column, int lastRow, int lastColumn) {
+    return Box{8 * (column - 1), 8 * (row - 1), 8 * lastColumn - 1, 8 * lastRow - 1};
+}
 
 // Single-key waits until a key whose character is one of accepted arrives, and returns that
 // character. Keys without a character of their own (arrows, function keys) are never accepted.

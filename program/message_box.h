@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "program/key_wait.h"
+
 namespace qd {
 
 struct Program;
@@ -45,5 +47,7 @@ void showNoticeUntilKey(Program& p, int column, int firstRow,
 // The box of the lists of paintings and canvas colours: the message-box lines at column 5, top
 // border at row 3, blank lines at rows 4 to 17, bottom border at row 18.
 void writeListingBox(Program& p);
+// Where it lies: a click outside it does what Esc does in its list.
+constexpr Box kListingBox = textCells(3, 5, 18, 5 + kMessageBoxWidth - 1);
 
 }  // namespace qd

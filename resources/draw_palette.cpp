@@ -48,7 +48,8 @@ std::vector<std::uint8_t> drawPalettePanel() {
             const int tx = kSwatchFirstTipX + i * kSwatchTipStepX;
             const int ty = kTipY[row];
             fillRect(s, tx - 2, ty - 2, tx + 32, ty + 15, colour);
-            frameRect(s, tx - 3, ty - 3, tx + 33, ty + 16, 15);
+            frameRect(s, tx - kSwatchFrameBeforeTip, ty - kSwatchFrameBeforeTip,
+                      tx + kSwatchFrameRightOfTip, ty + kSwatchFrameBelowTip, 15);
             // A shadow under the swatch, as if it stood off the panel.
             fillRect(s, tx - 2, ty + 17, tx + 34, ty + 17, 0);
             fillRect(s, tx + 34, ty - 2, tx + 34, ty + 17, 0);

@@ -15,5 +15,10 @@ constexpr int kSwatchFirstTipX = 35;
 constexpr int kSwatchTipStepX = 47;
 constexpr int kSwatchTopTipY = 14;
 constexpr int kSwatchBottomTipY = 37;
+// A swatch with its frame reaches from this far left of and above its tip to this far right of
+// and below it.
+constexpr int kSwatchFrameBeforeTip = 3;
+constexpr int kSwatchFrameRightOfTip = 33;
+constexpr int kSwatchFrameBelowTip = 16;
 
 }  // namespace qd

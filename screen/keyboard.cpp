@@ -23,14 +23,32 @@ void Keyboard::collect(bool blocking) {
     source_.collect(request, *this);
 }
 
-KeyString Keyboard::take() {
-    KeyString key = buffer_.front();
-    buffer_.pop_front();
-    source_.keyTaken();
-    return key;
+namespace {
+
+bool keepNothing(const PointerEvent&) {
+    return false;
 }
 
-KeyString Keyboard::pollKey() {
+// What ends a wait for a key press: a button going down or the wheel.
+bool isPress(const PointerEvent& event) {
+    return event.kind != PointerEvent::Kind::Move && event.kind != PointerEvent::Kind::Release;
+}
+
+}  // namespace
+
+Input Keyboard::take() {
+    Input input = buffer_.front();
+    buffer_.pop_front();
+    if (!input.pointer) --keysBuffered_;
+    source_.keyTaken();
+    return input;
+}
+
+void Keyboard::dropPointer(bool (*keep)(const PointerEvent&)) {
+    while (!buffer_.empty() && buffer_.front().pointer && !keep(*buffer_.front().pointer)) take();
+}
+
+Input Keyboard::pollInput() {
     collect(false);
     lastCall_ = LastCall::Poll;
     frameVersionAtLastCall_ = screen_.frameVersion();
@@ -39,15 +57,25 @@ KeyString Keyboard::pollKey() {
     return take();
 }
 
+KeyString Keyboard::pollKey() {
+    collect(false);
+    lastCall_ = LastCall::Poll;
+    frameVersionAtLastCall_ = screen_.frameVersion();
+    musicAtLastCall_ = music_.playCount();
+    dropPointer(keepNothing);
+    if (buffer_.empty()) return {};
+    return take().key;
+}
+
 int Keyboard::waitKey() {
-    while (buffer_.empty()) collect(true);
+    for (dropPointer(keepNothing); buffer_.empty(); dropPointer(keepNothing)) collect(true);
     lastCall_ = LastCall::Other;
     musicAtLastCall_ = music_.playCount();
-    return static_cast<unsigned char>(take()[0]);
+    return static_cast<unsigned char>(take().key[0]);
 }
 
 void Keyboard::waitKeyPress() {
-    while (buffer_.empty()) collect(true);
+    for (dropPointer(isPress); buffer_.empty(); dropPointer(isPress)) collect(true);
     lastCall_ = LastCall::Other;
     musicAtLastCall_ = music_.playCount();
 }
@@ -56,6 +84,7 @@ void Keyboard::flushKeyboard() {
     // Keys the machine has already received count as typed ahead and are dropped too.
     source_.collect(KeyRequest{}, *this);
     buffer_.clear();
+    keysBuffered_ = 0;
     lastCall_ = LastCall::Other;
     musicAtLastCall_ = music_.playCount();
 }
@@ -81,7 +110,19 @@ void Keyboard::typed(const KeyString& key) {
 
 void Keyboard::push(const KeyString& key) {
     // A full buffer drops further keystrokes, as the machine's keyboard did.
-    if (!key.empty() && buffer_.size() < kBufferSize) buffer_.push_back(key);
+    if (key.empty() || keysBuffered_ >= kBufferSize) return;
+    buffer_.push_back(Input{key, std::nullopt});
+    ++keysBuffered_;
+}
+
+void Keyboard::pointed(const PointerEvent& event) {
+    if (event.kind == PointerEvent::Kind::Move && !buffer_.empty() && buffer_.back().pointer &&
+        buffer_.back().pointer->kind == PointerEvent::Kind::Move) {
+        buffer_.back().pointer = event;  // only where the pointer is now counts
+        return;
+    }
+    if (buffer_.size() - keysBuffered_ >= kPointerBufferSize) return;
+    buffer_.push_back(Input{{}, event});
 }
 
 }  // namespace qd

@@ -23,9 +23,10 @@ void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
         }
     }
     if (!request.waiting || !sink.bufferEmpty()) return;
-    // Screenshots and waits that come before the next key or close request are taken care of now.
-    while (next_ < script_.size() && script_.kind(next_) != Script::Kind::Keys &&
-           script_.kind(next_) != Script::Kind::Close) {
+    // Screenshots and waits that come before the next key, pointer event or close request are
+    // taken care of now.
+    while (next_ < script_.size() && (script_.kind(next_) == Script::Kind::Png ||
+                                      script_.kind(next_) == Script::Kind::Wait)) {
         if (script_.kind(next_) == Script::Kind::Png) {
             std::string error;
             if (!writeScreenshot(script_.file(next_), error)) {
@@ -48,6 +49,7 @@ void HeadlessPlatform::collect(const KeyRequest& request, KeySink& sink) {
     }
     // A close request comes instead of a key, so that the program sees it with nothing typed.
     if (script_.kind(next_) == Script::Kind::Close) closeRequested_ = true;
+    if (script_.kind(next_) == Script::Kind::Pointer) sink.pointed(script_.pointer(next_));
     for (const KeyString& key : script_.keys(next_)) sink.typed(key);
     pendingWaitMs_ = 0;
     ++next_;

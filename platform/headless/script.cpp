@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/key_codes.h"
+#include "platform/straight_line.h"
 
 namespace qd {
 
@@ -26,6 +28,36 @@ std::uint16_t packed(const KeyString& key) {
 
 KeyString unpacked(std::uint16_t key) {
     return key & 0x100 ? keyExtended(key & 0xFF) : keyChar(key);
+}
+
+using Kind = PointerEvent::Kind;
+using Button = PointerEvent::Button;
+
+PointerEvent pointerAt(Kind kind, Button button, int x, int y) {
+    PointerEvent e;
+    e.kind = kind;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+void addClick(Script& script, Button button, int x, int y, bool secondClick) {
+    PointerEvent press = pointerAt(Kind::Press, button, x, y);
+    press.secondClick = secondClick;
+    script.addPointer(press);
+    script.addPointer(pointerAt(Kind::Release, button, x, y));
+}
+
+// Down at the first point, through every pixel of the straight line, up at the second.
+void addDrag(Script& script, int x1, int y1, int x2, int y2) {
+    script.addPointer(pointerAt(Kind::Press, Button::Left, x1, y1));
+    walkStraightLine(x1, y1, x2, y2, [&](int x, int y) {
+        PointerEvent move = pointerAt(Kind::Move, Button::Left, x, y);
+        move.leftHeld = true;
+        script.addPointer(move);
+    });
+    script.addPointer(pointerAt(Kind::Release, Button::Left, x2, y2));
 }
 
 int number(std::string_view text) {
@@ -136,6 +168,29 @@ void Script::addClose() {
     steps_.push_back(Step{Kind::Close, false, 0, 0});
 }
 
+// A pointer event in one step: x in bits 0..9, y in 10..17, the kind in 18..20, the button, the
+// second click and the held button in 21, 22 and 23.
+void Script::addPointer(const PointerEvent& e) {
+    const std::uint32_t value = static_cast<std::uint32_t>(e.x) |
+                                static_cast<std::uint32_t>(e.y) << 10 |
+                                static_cast<std::uint32_t>(e.kind) << 18 |
+                                (e.button == PointerEvent::Button::Right ? 1u << 21 : 0u) |
+                                (e.secondClick ? 1u << 22 : 0u) | (e.leftHeld ? 1u << 23 : 0u);
+    steps_.push_back(Step{Kind::Pointer, false, 0, value});
+}
+
+PointerEvent Script::pointer(std::size_t step) const {
+    const std::uint32_t v = steps_[step].value;
+    PointerEvent e;
+    e.x = static_cast<int>(v & 0x3FF);
+    e.y = static_cast<int>(v >> 10 & 0xFF);
+    e.kind = static_cast<PointerEvent::Kind>(v >> 18 & 7);
+    e.button = v >> 21 & 1 ? PointerEvent::Button::Right : PointerEvent::Button::Left;
+    e.secondClick = (v >> 22 & 1) != 0;
+    e.leftHeld = (v >> 23 & 1) != 0;
+    return e;
+}
+
 std::size_t Script::bytes() const {
     std::size_t n = steps_.capacity() * sizeof(Step) + groupKeys_.capacity() * 2 +
                     files_.capacity() * sizeof(std::string);
@@ -237,6 +292,37 @@ Script parseScript(std::string_view text) {
                 script.addPng(std::string(arg));
             } else if (verb == "close" && arg.empty()) {
                 script.addClose();
+            } else if (verb == "click" || verb == "right-click" || verb == "double-click" ||
+                       verb == "drag") {
+                const std::size_t count = verb == "drag" ? 4 : 2;
+                const std::string usage =
+                    verb == "drag" ? "{drag X1 Y1 X2 Y2}" : "{" + verb + " X Y}";
+                std::vector<long> at;
+                bool wholeNumbers = true;
+                for (std::string_view rest = arg; !rest.empty();) {
+                    const std::string_view word = rest.substr(0, rest.find(' '));
+                    long value = 0;
+                    const auto [end, ec] =
+                        std::from_chars(word.data(), word.data() + word.size(), value);
+                    wholeNumbers =
+                        wholeNumbers && ec == std::errc() && end == word.data() + word.size();
+                    at.push_back(value);
+                    rest.remove_prefix(word.size());
+                    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+                }
+                if (at.size() != count || !wholeNumbers)
+                    fail(usage + " needs " + std::to_string(count) + " whole numbers");
+                for (std::size_t k = 0; k < count; k += 2)
+                    if (at[k] < 0 || at[k] >= kFrameWidth || at[k + 1] < 0 ||
+                        at[k + 1] >= kFrameHeight)
+                        fail(usage + ": a point lies off the picture (x 0..639, y 0..199)");
+                const auto c = [&](std::size_t k) { return static_cast<int>(at[k]); };
+                if (verb == "drag")
+                    addDrag(script, c(0), c(1), c(2), c(3));
+                else
+                    for (int n = 0; n < (verb == "double-click" ? 2 : 1); ++n)
+                        addClick(script, verb == "right-click" ? Button::Right : Button::Left, c(0),
+                                 c(1), n == 1);
             } else {
                 fail("unknown command {" + escapedText(body) + "}");
             }

@@ -9,6 +9,13 @@
 //   {png FILE}      the next time the program waits for input, the screen is written to FILE
 //   {close}         the next time the program waits for input, the user asks to close the program
 //                   (as with the window's close button) instead of typing a key
+//   {click X Y}     the left button pressed and let go at pixel (X, Y) of the 640 x 200 picture
+//   {right-click X Y}         the same with the right button
+//   {double-click X Y}        two left clicks, the second making a double click
+//   {drag X1 Y1 X2 Y2}        the left button pressed at (X1, Y1), the pointer moved through every
+//                   pixel of the straight line to (X2, Y2), and let go there
+//                   Each button press, move and release comes when the program waits for input,
+//                   as a key does. X is 0..639 and Y 0..199.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +32,7 @@ namespace qd {
 // million keys needs a few megabytes, not the hundreds that a string per key would.
 class Script {
 public:
-    enum class Kind : std::uint8_t { Keys, Wait, Png, Close };
+    enum class Kind : std::uint8_t { Keys, Wait, Png, Close, Pointer };
     static constexpr std::uint32_t kLongestWaitMs = 4294967295u;
     static constexpr std::size_t kLargestGroup = 65535;
 
@@ -38,6 +45,7 @@ public:
     std::vector<KeyString> keys(std::size_t step) const;
     std::uint32_t waitMs(std::size_t step) const { return steps_[step].value; }
     const std::string& file(std::size_t step) const { return files_[steps_[step].value]; }
+    PointerEvent pointer(std::size_t step) const;
 
     // Building one. A key is a KeyString of one character 1..255 or of 0 and a scan code.
     void addKey(const KeyString& key);
@@ -47,6 +55,8 @@ public:
     void addWait(std::uint32_t ms);
     void addPng(std::string file);
     void addClose();
+    // x 0..639, y 0..199.
+    void addPointer(const PointerEvent& event);
     // Gives back the room the vectors grew into.
     void shrink();
     // The memory the script holds, in bytes.
@@ -57,7 +67,8 @@ private:
         Kind kind = Kind::Keys;
         bool group = false;
         std::uint16_t count = 0;  // keys of a group
-        std::uint32_t value = 0;  // the key, the group's first key, the wait or the file's index
+        // The key, the group's first key, the wait, the file's index or the pointer event.
+        std::uint32_t value = 0;
     };
     static_assert(sizeof(Step) == 8);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/platform.h"
 #include "platform/window_pixels.h"
 
 namespace qd {
@@ -22,6 +23,14 @@ PictureRect letterbox(int width, int height) {
     r.x = (width - r.width) / 2;
     r.y = (height - r.height) / 2;
     return r;
+}
+
+std::optional<PlanePoint> planePointAt(const PictureRect& picture, int x, int y) {
+    const long long px = x - picture.x;
+    const long long py = y - picture.y;
+    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) return std::nullopt;
+    return PlanePoint{static_cast<int>(px * kFrameWidth / picture.width),
+                      static_cast<int>(py * kFrameHeight / picture.height)};
 }
 
 }  // namespace qd

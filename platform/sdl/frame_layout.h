@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qd {
 
@@ -20,5 +21,15 @@ struct PictureRect {
 
 // The largest 4:3 rectangle that fits an output of width x height pixels, centred.
 PictureRect letterbox(int width, int height);
+
+struct PlanePoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const PlanePoint&) const = default;
+};
+
+// The pixel of the 640 x 200 picture shown at point (x, y) of the output, or nothing over the
+// bars around it.
+std::optional<PlanePoint> planePointAt(const PictureRect& picture, int x, int y);
 
 }  // namespace qd

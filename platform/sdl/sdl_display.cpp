@@ -134,6 +134,18 @@ void SdlDisplay::closeWindow() {
     videoUp_ = false;
 }
 
+PictureRect SdlDisplay::pictureInWindow() const {
+    if (window_ == nullptr) return {};
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return letterbox(width, height);
+}
+
+void SdlDisplay::showPointer(bool shown) {
+    if (videoUp_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 bool SdlDisplay::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/program_name.h"
 #include "platform/sdl/clock.h"
+#include "platform/sdl/frame_layout.h"
 
 // SDL stays inside this folder: the rest of the program sees these only by name.
 struct SDL_Window;
@@ -43,6 +44,12 @@ public:
     SDL_Window* window() const { return window_; }
     // The display's refresh interval: the shortest time between two pictures shown.
     int refreshIntervalMs() const { return refreshIntervalMs_; }
+
+    // Where the picture lies in the window, in the window's own coordinates (those of its mouse
+    // events); nothing without a window.
+    PictureRect pictureInWindow() const;
+    // Shows the window system's pointer over the window, or hides it.
+    void showPointer(bool shown);
 
     // Takes the events about the window itself (shown, resized, its picture lost); false for
     // any other event.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/sdl/sdl_pointer.h"
+
 namespace qd {
 
 namespace {
@@ -35,6 +37,18 @@ void SdlKeys::handleEvent(const SDL_Event& event) {
         return;
     }
     if (display_.handleEvent(event)) return;
+    // The window system's own pointer goes while keys are typed and comes back when the mouse
+    // moves; nothing is drawn for it in the picture.
+    if (event.type == SDL_KEYDOWN) display_.showPointer(false);
+    if (event.type == SDL_MOUSEMOTION) display_.showPointer(true);
+    const std::optional<PointerEvent> pointer =
+        pointerEventOf(event, display_.pictureInWindow(), lastPointerAt_);
+    if (event.type == SDL_MOUSEMOTION)
+        lastPointerAt_ = pointer ? std::optional(PlanePoint{pointer->x, pointer->y}) : std::nullopt;
+    if (pointer) {
+        pending_.push(*pointer);
+        return;
+    }
     const KeyTranslation translation = mapping_.translate(event);
     for (const KeyString& key : translation.keys) pending_.push(key);
     if (translation.toggleFullScreen) display_.toggleFullScreen();

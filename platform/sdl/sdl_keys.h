@@ -46,6 +46,9 @@ private:
     SdlSound& sound_;
     KeyMapping mapping_;
     KeyQueue pending_;
+    // Where the mouse is over the picture, nothing while it is over the bars or away: the place
+    // of a turn of the wheel.
+    std::optional<PlanePoint> lastPointerAt_;
     bool closeRequested_ = false;
     // The close button or a close signal came during this request for keys.
     bool closeArrived_ = false;

@@ -8,13 +8,25 @@ mergeInto(LibraryManager.library, {
 
   // The next key event the page has, or -1 when there is none: the modifiers as bits (1 Ctrl,
   // 2 Alt, 4 Shift, 8 AltGr); its key name, physical key and character go to the buffers.
+  // A pointer event comes next instead: -2, and qd_take_pointer gives it.
   qd_next_key: function (key, code, size, character) {
     const e = Module.qd.nextKey();
     if (!e) return -1;
+    if (e.pointer) {
+      Module.qd.pointer = e.pointer;
+      return -2;
+    }
     stringToUTF8(e.key, key, size);
     stringToUTF8(e.code, code, size);
     HEAPU32[character >> 2] = e.character;
     return e.mods;
+  },
+
+  // The pointer event qd_next_key announced: kind, button, x, y, second click and held left
+  // button, six numbers.
+  qd_take_pointer: function (values) {
+    const p = Module.qd.takePointer();
+    for (let i = 0; i < 6; ++i) HEAP32[(values >> 2) + i] = p[i];
   },
 
   // Resolves when a key event is waiting, or after timeoutMs (never when it is negative). A

@@ -52,6 +52,7 @@
     latencies: [],
     framesShown: 0,
     storageRefusals: [],  // every "Cannot write ..." the storage caused
+    pointerSent: 0,  // pointer events handed to the program
     firstKeySinceFrame: null,
     restart: null,
     downloadWaiting: null,  // 'qd1', 'png' or 'png2' while a download waits for the program
@@ -94,6 +95,7 @@
     if (onControl(e.target) || e.isComposing || browsersOwn(e)) return;
     e.preventDefault();
     startAudio();
+    canvas.style.cursor = 'none';  // the pointer goes while keys are typed
     const characters = Array.from(e.key);
     const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
       (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
@@ -640,6 +642,113 @@
 
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.focus();
+
+  // ---- Pointer ----
+
+  // The mouse and a finger on the canvas, as pixels of the 640 x 200 picture; they go to the
+  // program in order with the keys. The canvas has the picture's own 4:3 shape, so all of it is
+  // picture. Kinds and buttons are numbered as the program's PointerEvent numbers them.
+  const PRESS = 0;
+  const RELEASE = 1;
+  const MOVE = 2;
+  const WHEEL_UP = 3;
+  const WHEEL_DOWN = 4;
+  const LEFT = 0;
+  const RIGHT = 1;
+  const LONG_PRESS_MS = 500;
+
+  function planePoint(clientX, clientY) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((clientX - r.left) * WIDTH / r.width);
+    const y = Math.floor((clientY - r.top) * HEIGHT / r.height);
+    return x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT ? [x, y] : null;
+  }
+
+  function point(kind, button, at, secondClick, leftHeld) {
+    if (!at) return;
+    page.keys.push({ pointer: [kind, button, at[0], at[1], secondClick ? 1 : 0, leftHeld ? 1 : 0] });
+    page.pointerSent += 1;
+    wakeProgram();
+  }
+
+  page.takePointer = function () {
+    return page.pointer;
+  };
+
+  canvas.addEventListener('mousedown', (e) => {
+    if (e.button !== 0 && e.button !== 2) return;
+    startAudio();
+    point(PRESS, e.button === 2 ? RIGHT : LEFT, planePoint(e.clientX, e.clientY),
+      e.button === 0 && e.detail >= 2, false);
+  });
+  canvas.addEventListener('mouseup', (e) => {
+    if (e.button !== 0 && e.button !== 2) return;
+    point(RELEASE, e.button === 2 ? RIGHT : LEFT, planePoint(e.clientX, e.clientY), false, false);
+  });
+  canvas.addEventListener('mousemove', (e) => {
+    canvas.style.cursor = '';
+    point(MOVE, LEFT, planePoint(e.clientX, e.clientY), false, (e.buttons & 1) !== 0);
+  });
+  canvas.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (e.deltaY === 0) return;
+    point(e.deltaY < 0 ? WHEEL_UP : WHEEL_DOWN, LEFT, planePoint(e.clientX, e.clientY));
+  }, { passive: false });
+  // The right button is the program's, not the page's menu.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // One finger: a tap is a left click, a long press a right click, a moving finger drags with
+  // the left button held. The page neither scrolls nor zooms under it (touch-action: none).
+  let finger = null;
+  function fingerOf(e) {
+    if (!finger) return null;
+    return Array.from(e.changedTouches).find((t) => t.identifier === finger.id) || null;
+  }
+  canvas.addEventListener('touchstart', (e) => {
+    e.preventDefault();
+    if (finger || e.changedTouches.length === 0) return;
+    const t = e.changedTouches[0];
+    const at = planePoint(t.clientX, t.clientY);
+    if (!at) return;
+    canvas.focus();
+    startAudio();
+    finger = { id: t.identifier, start: at, at: at, dragging: false, done: false, timer: null };
+    const pressed = finger;
+    finger.timer = setTimeout(() => {
+      if (pressed.dragging || pressed.done) return;
+      pressed.done = true;
+      point(PRESS, RIGHT, pressed.start);
+      point(RELEASE, RIGHT, pressed.start);
+    }, LONG_PRESS_MS);
+  }, { passive: false });
+  canvas.addEventListener('touchmove', (e) => {
+    e.preventDefault();
+    const t = fingerOf(e);
+    if (!t || finger.done) return;
+    const at = planePoint(t.clientX, t.clientY);
+    if (!at || (at[0] === finger.at[0] && at[1] === finger.at[1])) return;
+    if (!finger.dragging) {
+      clearTimeout(finger.timer);
+      finger.dragging = true;
+      point(PRESS, LEFT, finger.start);
+    }
+    finger.at = at;
+    point(MOVE, LEFT, at, false, true);
+  }, { passive: false });
+  function fingerUp(e) {
+    e.preventDefault();
+    if (!fingerOf(e)) return;
+    clearTimeout(finger.timer);
+    if (finger.dragging) {
+      point(RELEASE, LEFT, finger.at);
+    } else if (!finger.done) {
+      point(PRESS, LEFT, finger.start);
+      point(RELEASE, LEFT, finger.start);
+    }
+    finger = null;
+  }
+  canvas.addEventListener('touchend', fingerUp, { passive: false });
+  canvas.addEventListener('touchcancel', fingerUp, { passive: false });
 
   window.Module = {
     qd: page,

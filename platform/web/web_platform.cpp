@@ -11,6 +11,7 @@
 extern "C" {
 void qd_show_frame(const std::uint32_t* rgba);
 int qd_next_key(char* key, char* code, int size, std::uint32_t* character);
+void qd_take_pointer(int* values);
 int qd_wait_for_key(int timeoutMs);
 int qd_take_requests();
 void qd_deliver_painting(const char* bytes, int length, const char* name);
@@ -34,6 +35,8 @@ constexpr int kPaintingRequest = 1;
 // that the page stays alive and Esc can arrive.
 constexpr double kLongestBusySeconds = 0.05;
 constexpr int kKeyNameSize = 64;
+// What qd_next_key says when a pointer event comes next.
+constexpr int kPointerNext = -2;
 
 // The palette as the canvas's RGBA bytes in one little-endian word.
 std::array<std::uint32_t, 16> canvasPalette() {
@@ -84,6 +87,10 @@ void WebPlatform::takeKeyEvents() {
         std::array<char, kKeyNameSize> code{};
         std::uint32_t character = 0;
         const int mods = qd_next_key(key.data(), code.data(), kKeyNameSize, &character);
+        if (mods == kPointerNext) {
+            takePointerEvent();
+            continue;
+        }
         if (mods < 0) return;
         BrowserKeyEvent event;
         event.key = key.data();
@@ -97,6 +104,22 @@ void WebPlatform::takeKeyEvents() {
         for (const KeyString& k : keys.keys) pending_.push(k);
         if (keys.toggleFullScreen) qd_toggle_full_screen();
     }
+}
+
+void WebPlatform::takePointerEvent() {
+    std::array<int, 6> v{};
+    qd_take_pointer(v.data());
+    PointerEvent event;
+    event.kind = static_cast<PointerEvent::Kind>(v[0]);
+    event.button = v[1] == 1 ? PointerEvent::Button::Right : PointerEvent::Button::Left;
+    event.x = v[2];
+    event.y = v[3];
+    event.secondClick = v[4] != 0;
+    event.leftHeld = v[5] != 0;
+    // The page sends only places on the picture and the five kinds; anything else is dropped.
+    if (v[0] < 0 || v[0] > static_cast<int>(PointerEvent::Kind::WheelDown)) return;
+    if (event.x < 0 || event.x >= kFrameWidth || event.y < 0 || event.y >= kFrameHeight) return;
+    pending_.push(event);
 }
 
 void WebPlatform::setProgramView(ProgramView view) {

@@ -65,8 +65,9 @@ public:
 private:
     // Puts the frame on the canvas when it changed since it was last shown.
     void present();
-    // Takes the page's key events into pending_.
+    // Takes the page's key and pointer events into pending_.
     void takeKeyEvents();
+    void takePointerEvent();
     // Serves the page's buttons and tells the page about unsaved work.
     void serveThePage();
     // Waits for a key event (timeoutMs < 0: as long as it takes), giving the browser the thread.

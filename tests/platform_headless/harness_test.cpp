@@ -70,6 +70,25 @@ TEST(Harness, FlushDropsOnlyKeysAlreadyTyped) {
     EXPECT_EQ(m.keyboard.waitKey(), 32);
 }
 
+TEST(Harness, PointerEventsComeInOrderWithKeys) {
+    Machine m("{click 10 20} <Esc> {right-click 639 199}");
+    Input first;
+    for (int i = 0; i < 3 && first.none(); ++i) first = m.keyboard.pollInput();
+    ASSERT_TRUE(first.pointer);
+    EXPECT_TRUE(first.pointer->leftPress());
+    EXPECT_EQ(first.pointer->x, 10);
+    EXPECT_EQ(first.pointer->y, 20);
+    // A screen that only knows keys drops the release in front of the Esc.
+    EXPECT_EQ(m.keyboard.waitKey(), 27);
+    // A wait for a key press ends on a button press and leaves it in the buffer.
+    m.keyboard.waitKeyPress();
+    const Input press = m.keyboard.pollInput();
+    ASSERT_TRUE(press.pointer);
+    EXPECT_EQ(press.pointer->kind, PointerEvent::Kind::Press);
+    EXPECT_EQ(press.pointer->button, PointerEvent::Button::Right);
+    EXPECT_EQ(press.pointer->x, 639);
+}
+
 TEST(Harness, WaitMovesTheClockWhenTheProgramIdles) {
     Machine m("<Enter> {wait 1500} <Esc>");
     EXPECT_EQ(m.keyboard.waitKey(), 13);

@@ -136,17 +136,86 @@ TEST(Script, CloseIsAStepOfItsOwn) {
     EXPECT_EQ(keysOf(steps), (std::vector<KeyString>{keyChar(13), keyChar(27)}));
 }
 
+using Kind = PointerEvent::Kind;
+using Button = PointerEvent::Button;
+
+PointerEvent event(Kind kind, Button button, int x, int y, bool second = false, bool held = false) {
+    return PointerEvent{kind, button, x, y, second, held};
+}
+
+std::vector<PointerEvent> pointerOf(const Script& script) {
+    std::vector<PointerEvent> events;
+    for (std::size_t i = 0; i < script.size(); ++i)
+        if (script.kind(i) == Script::Kind::Pointer) events.push_back(script.pointer(i));
+    return events;
+}
+
+TEST(Script, ClicksArePressAndReleaseSteps) {
+    const struct {
+        const char* script;
+        std::vector<PointerEvent> events;
+    } cases[] = {
+        {"{click 639 199}",
+         {event(Kind::Press, Button::Left, 639, 199),
+          event(Kind::Release, Button::Left, 639, 199)}},
+        {"{right-click 0 7}",
+         {event(Kind::Press, Button::Right, 0, 7), event(Kind::Release, Button::Right, 0, 7)}},
+        {"{double-click 12 34}",
+         {event(Kind::Press, Button::Left, 12, 34), event(Kind::Release, Button::Left, 12, 34),
+          event(Kind::Press, Button::Left, 12, 34, true),
+          event(Kind::Release, Button::Left, 12, 34)}},
+        // A drag moves through every pixel of the line and lets go at its end.
+        {"{drag 5 5 8 6}",
+         {event(Kind::Press, Button::Left, 5, 5),
+          event(Kind::Move, Button::Left, 6, 5, false, true),
+          event(Kind::Move, Button::Left, 7, 6, false, true),
+          event(Kind::Move, Button::Left, 8, 6, false, true),
+          event(Kind::Release, Button::Left, 8, 6)}},
+        {"{drag 3 9 3 7}",
+         {event(Kind::Press, Button::Left, 3, 9),
+          event(Kind::Move, Button::Left, 3, 8, false, true),
+          event(Kind::Move, Button::Left, 3, 7, false, true),
+          event(Kind::Release, Button::Left, 3, 7)}},
+        {"{drag 4 4 4 4}",
+         {event(Kind::Press, Button::Left, 4, 4), event(Kind::Release, Button::Left, 4, 4)}},
+    };
+    for (const auto& c : cases) {
+        const Script script = parseScript(c.script);
+        EXPECT_EQ(pointerOf(script), c.events) << c.script;
+        EXPECT_EQ(script.size(), c.events.size()) << c.script;  // one step each
+    }
+}
+
 TEST(Script, MistakesNameTheirLine) {
     const struct {
         const char* script;
         const char* line;
     } cases[] = {
-        {"<Esc>\n<Nope>", "line 2"}, {"<Esc", "line 1"},        {"\n\n\"open", "line 3"},
-        {"[<Esc>", "line 1"},        {"]", "line 1"},           {"{wait x}", "line 1"},
-        {"{png}", "line 1"},         {"{sleep 4}", "line 1"},   {"[<Esc> {wait 5}]", "line 1"},
-        {"<chr 0>", "line 1"},       {"<Esc> stray", "line 1"}, {"\"bad \\n escape\"", "line 1"},
-        {"{close now}", "line 1"},   {"[{close}]", "line 1"},   {"{wait\n5}", "line 1"},
-        {"<Esc\n>", "line 1"},       {"\n{wait -5}", "line 2"},
+        {"<Esc>\n<Nope>", "line 2"},
+        {"<Esc", "line 1"},
+        {"\n\n\"open", "line 3"},
+        {"[<Esc>", "line 1"},
+        {"]", "line 1"},
+        {"{wait x}", "line 1"},
+        {"{png}", "line 1"},
+        {"{sleep 4}", "line 1"},
+        {"[<Esc> {wait 5}]", "line 1"},
+        {"<chr 0>", "line 1"},
+        {"<Esc> stray", "line 1"},
+        {"\"bad \\n escape\"", "line 1"},
+        {"{close now}", "line 1"},
+        {"[{close}]", "line 1"},
+        {"{wait\n5}", "line 1"},
+        {"<Esc\n>", "line 1"},
+        {"\n{wait -5}", "line 2"},
+        {"\n\n{click 640 0}", "line 3"},
+        {"{click 0 200}", "line 1"},
+        {"<Esc>\n{right-click -1 5}", "line 2"},
+        {"{double-click 5}", "line 1"},
+        {"{drag 0 0 10 x}", "line 1"},
+        {"\n{drag 0 0 10 250}", "line 2"},
+        {"{click 1 2 3}", "line 1"},
+        {"{click 1.5 2}", "line 1"},
     };
     for (const auto& c : cases) {
         try {

@@ -54,6 +54,26 @@ TEST(PollUntilOneOf, DiscardsOtherKeysAndTellsExtendedKeysByTheirScanCode) {
     EXPECT_EQ(h.program.keyboard.waitKey(), 'b');
 }
 
+TEST(PollUntilOneOfOrClick, TakesLeftPressesAndTurnsTheWheelIntoUpAndDown) {
+    // Releases, moves and right presses are dropped; the wheel only where Up and Down count.
+    ToolkitProgram h("{right-click 5 6} {drag 1 1 3 3} <Left> <Esc>");
+    Keyboard& k = h.program.keyboard;
+    PointerEvent wheel{PointerEvent::Kind::WheelDown};
+    k.pointed(wheel);
+    const KeyString arrows[] = {keyExtended(kUp), keyExtended(kDown), keyChar(kEsc)};
+    EXPECT_EQ(pollUntilOneOfOrClick(h.program, arrows).key, keyExtended(kDown));
+    const Input press = pollUntilOneOfOrClick(h.program, arrows);
+    ASSERT_TRUE(press.pointer);
+    EXPECT_TRUE(press.pointer->leftPress());
+    EXPECT_EQ(press.pointer->x, 1);
+    wheel.kind = PointerEvent::Kind::WheelUp;
+    k.pointed(wheel);
+    const KeyString escOnly[] = {keyChar(kEsc)};
+    const Input esc = pollUntilOneOfOrClick(h.program, escOnly);
+    EXPECT_EQ(esc.key, keyChar(kEsc));
+    EXPECT_FALSE(esc.pointer);
+}
+
 TEST(PollUntilKey, ReturnsTheWholeKeyString) {
     ToolkitProgram h("<Ctrl+Left>");
     EXPECT_EQ(pollUntilKey(h.program), std::string({'\0', static_cast<char>(115)}));

@@ -233,6 +233,31 @@ class Page:
         self.wait_for("qdPage.keys.length === 0 && qdPage.waiting === 'key'",
                       what="the program to wait for a key")
 
+    def canvas_point(self, x, y):
+        """The page's point over the middle of pixel (x, y) of the picture."""
+        left, top, width, height = self.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+        return left + (x + 0.5) * width / 640, top + (y + 0.5) * height / 200
+
+    def mouse(self, kind, x, y, button="none", clicks=0, buttons=0):
+        """One mouse event over pixel (x, y), once the program waits for input."""
+        self.settle()
+        px, py = self.canvas_point(x, y)
+        self.devtools.send("Input.dispatchMouseEvent", type=kind, x=px, y=py, button=button,
+                           clickCount=clicks, buttons=buttons)
+
+    def click_at(self, x, y, button="left", clicks=1):
+        mask = 1 if button == "left" else 2
+        self.mouse("mousePressed", x, y, button, clicks, mask)
+        self.mouse("mouseReleased", x, y, button, clicks, 0)
+
+    def touch(self, kind, points):
+        """A touch event with the fingers at these pixels of the picture."""
+        self.settle()
+        at = [dict(zip(("x", "y"), self.canvas_point(x, y)), id=0) for x, y in points]
+        self.devtools.send("Input.dispatchTouchEvent", type=kind, touchPoints=at)
+
     def canvas_rgb(self):
         """The canvas's 640 x 200 pixels as bytes, three per pixel."""
         data = self.evaluate(

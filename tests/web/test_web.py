@@ -40,7 +40,9 @@ def tearDownModule():
 
 def harness_run(keys, folder):
     """The headless harness's screen after the same keys, as RGB bytes, painting in folder."""
-    script = " ".join(f'"{k}"' if len(k) == 1 else f"<{k}>" for k in keys) + "\n"
+    # A step in braces ({click X Y}, {drag ...}) goes into the script as it is.
+    script = " ".join(k if k.startswith("{") else f'"{k}"' if len(k) == 1 else f"<{k}>"
+                      for k in keys) + "\n"
     with tempfile.TemporaryDirectory(prefix="qd-shot-") as shots:
         shot = os.path.join(shots, "screen.png")
         subprocess.run([HARNESS, "--headless", "--keys", "-", "--png", shot], input=script.encode(),
@@ -169,6 +171,68 @@ class ScreenTest(BrowserTestCase):
 # From either mode: the menu, FILES, and in the Files Menu LOAD FILE or SAVE FILE.
 LOAD_FILE = ["F1", "Down", "Enter", "Down", "Enter"]
 SAVE_FILE = ["F1", "Down", "Enter", "Down", "Down", "Enter"]
+
+
+class PointerTest(BrowserTestCase):
+    """The mouse and a finger on the canvas paint what the harness's clicks paint."""
+
+    def test_the_mouse_places_the_box_paints_and_takes_a_colour(self):
+        self.start()
+        self.type_keys(TO_SELECT_AREA)
+        self.page.click_at(100, 100)
+        self.page.click_at(600, 150, clicks=1)
+        self.page.click_at(600, 150, clicks=2)  # the second click of a double click
+        # The canvas is on the left: cells from x 25, rows from y 25. A click paints a cell, a
+        # drag a row of cells, a right click takes a cell's colour for the next click.
+        self.page.click_at(25 + 4 * 3, 25 + 4 * 2)
+        self.page.mouse("mousePressed", 25 + 4 * 10, 25 + 4 * 30, "left", 1, 1)
+        for x in range(25 + 4 * 10, 25 + 4 * 20 + 1, 2):
+            self.page.mouse("mouseMoved", x, 25 + 4 * 30, "left", 0, 1)
+        self.page.mouse("mouseReleased", 25 + 4 * 20, 25 + 4 * 30, "left", 1, 0)
+        self.page.click_at(25 + 4 * 40, 25 + 4 * 10, button="right")
+        self.page.click_at(25 + 4 * 50, 25 + 4 * 20)
+        self.page.settle()
+        steps = TO_SELECT_AREA + [
+            "{click 100 100}", "{double-click 600 150}", "{click 37 33}",
+            "{drag 65 145 105 145}", "{right-click 185 65}", "{click 225 105}"]
+        expected = harness_screen(steps)
+        shown = self.page.canvas_rgb()
+        self.assertEqual(differing_pixels(shown, expected), 0)
+        # The clicks did something: not the screen of the last click left out.
+        self.assertGreater(differing_pixels(shown, harness_screen(steps[:-1])), 0)
+        # The right button does not open the page's menu over the canvas.
+        self.assertTrue(self.page.evaluate(
+            "!document.getElementById('screen').dispatchEvent("
+            "new MouseEvent('contextmenu', {cancelable: true}))"))
+
+    def test_a_finger_taps_drags_and_long_presses(self):
+        self.start()
+        self.assertEqual(self.page.evaluate(
+            "getComputedStyle(document.getElementById('screen')).touchAction"), "none")
+        self.type_keys(TO_SELECT_AREA)
+        self.page.touch("touchStart", [(600, 150)])
+        self.page.touch("touchEnd", [])  # a tap: the box goes there
+        self.type_keys(["Enter"])
+        self.page.touch("touchStart", [(25 + 4 * 10, 25 + 4 * 30)])
+        for x in list(range(25 + 4 * 10 + 3, 25 + 4 * 20, 3)) + [25 + 4 * 20]:
+            self.page.touch("touchMove", [(x, 25 + 4 * 30)])
+        self.page.touch("touchEnd", [])
+        # Held still for half a second: a right click, which takes the cell's colour.
+        sent = self.page.evaluate("qdPage.pointerSent")
+        self.page.touch("touchStart", [(25 + 4 * 40, 25 + 4 * 10)])
+        self.page.wait_for(f"qdPage.pointerSent === {sent + 2}", timeout=5,
+                           what="the long press to become a right click")
+        self.page.touch("touchEnd", [])
+        self.page.touch("touchStart", [(25 + 4 * 50, 25 + 4 * 20)])
+        self.page.touch("touchEnd", [])
+        self.page.settle()
+        steps = TO_SELECT_AREA + ["{click 600 150}", "Enter", "{drag 65 145 105 145}",
+                                  "{right-click 185 65}", "{click 225 105}"]
+        expected = harness_screen(steps)
+        shown = self.page.canvas_rgb()
+        self.assertEqual(differing_pixels(shown, expected), 0)
+        self.assertGreater(differing_pixels(shown, harness_screen(steps[:-1])), 0)
+        self.assertEqual(self.page.evaluate("[window.scrollX, window.scrollY]"), [0, 0])
 
 
 class SaveAndLoadTest(BrowserTestCase):

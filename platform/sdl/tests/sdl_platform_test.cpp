@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +47,10 @@ public:
 class TestSink : public KeySink {
 public:
     void typed(const KeyString& key) override { keys.push_back(key); }
-    bool bufferEmpty() const override { return keys.empty(); }
+    void pointed(const PointerEvent& event) override { pointer.push_back(event); }
+    bool bufferEmpty() const override { return keys.empty() && pointer.empty(); }
     std::vector<KeyString> keys;
+    std::vector<PointerEvent> pointer;
 };
 
 void pushKey(SDL_Keycode sym, SDL_Scancode scan, Uint16 mod) {
@@ -150,6 +153,74 @@ TEST_F(SdlPlatformTest, LetterboxesInBlackWhateverTheWindowShape) {
             EXPECT_EQ(shown(midX, size.h - 1), 0u);
         }
     }
+}
+
+TEST_F(SdlPlatformTest, TheMouseMapsThroughTheLetterboxAndNotOverTheBars) {
+    using Kind = PointerEvent::Kind;
+    using Button = PointerEvent::Button;
+    struct Case {
+        SDL_Event event;
+        std::optional<PointerEvent> expected;
+    };
+    // 1280 x 720: the picture is 960 x 720 from x 160, bars left and right. 800 x 1000: the
+    // picture is 800 x 600 from y 200, bars above and below.
+    const std::vector<Case> wide{
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 0), PointerEvent{Kind::Press}},
+        {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1119, 719),
+         PointerEvent{Kind::Release, Button::Left, 639, 199}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 640, 360),
+         PointerEvent{Kind::Press, Button::Right, 320, 100}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 161, 3, 2),
+         PointerEvent{Kind::Press, Button::Left, 0, 0, true}},
+        {mouseMotion(1000, 100, SDL_BUTTON_LMASK),
+         PointerEvent{Kind::Move, Button::Left, 560, 27, false, true}},
+        {mouseWheel(-1), PointerEvent{Kind::WheelDown, Button::Left, 560, 27}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 159, 360), std::nullopt},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1120, 360), std::nullopt},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 640, 360), std::nullopt},
+        {mouseMotion(20, 360), std::nullopt},
+        {mouseWheel(1), std::nullopt},  // the mouse is over a bar now
+    };
+    const std::vector<Case> tall{
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 200), PointerEvent{Kind::Press}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 799, 799),
+         PointerEvent{Kind::Press, Button::Left, 639, 199}},
+        {mouseMotion(400, 500), PointerEvent{Kind::Move, Button::Left, 320, 100}},
+        {mouseWheel(2), PointerEvent{Kind::WheelUp, Button::Left, 320, 100}},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 199), std::nullopt},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 400, 800), std::nullopt},
+    };
+    struct Size {
+        int w, h;
+        const std::vector<Case>& cases;
+    };
+    for (const Size& size : {Size{1280, 720, wide}, Size{800, 1000, tall}}) {
+        SDL_SetWindowSize(window(), size.w, size.h);
+        settle();
+        for (const Case& c : size.cases) {
+            sink.pointer.clear();
+            push(c.event);
+            keys().collect(kWaitingPoll, sink);
+            if (c.expected) {
+                ASSERT_EQ(sink.pointer.size(), 1u) << size.w << "x" << size.h;
+                EXPECT_EQ(sink.pointer[0], *c.expected)
+                    << size.w << "x" << size.h << ": " << sink.pointer[0].x << ","
+                    << sink.pointer[0].y;
+            } else {
+                EXPECT_TRUE(sink.pointer.empty()) << size.w << "x" << size.h;
+            }
+        }
+    }
+    EXPECT_TRUE(sink.keys.empty());
+}
+
+TEST_F(SdlPlatformTest, ThePointerHidesWhileTypingAndComesBackWhenTheMouseMoves) {
+    push(keyDown(SDLK_a, SDL_SCANCODE_A));
+    keys().collect(kPoll, sink);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    push(mouseMotion(500, 300));
+    keys().collect(kPoll, sink);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAtOnceWhenWaitingAndNowAndThenWhenBusy) {
