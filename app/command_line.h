@@ -16,6 +16,9 @@ struct CommandLine {
     // The folder the program works in: --dir, or the user's paintings folder with --desktop.
     std::string dir;
     bool desktop = false;
+    // Where the recovery copies of unsaved work are kept (--recovery-dir); "" for the default:
+    // the user's state folder in the window, nowhere for a headless run.
+    std::string recoveryDir;
     // Export: the painting files, and either one picture or a folder for all of them.
     std::vector<std::string> paintings;
     std::string picture;

@@ -31,5 +31,5 @@ int main(int argc, char** argv) {
     if (!folder) return 1;
     if (cl.action == qd::CommandLine::Action::Headless)
         return qd::runHeadless(cl, std::cin, *folder);
-    return qd::runWindow(*folder);
+    return qd::runWindow(*folder, cl.recoveryDir);
 }

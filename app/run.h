@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "app/command_line.h"
 
 namespace qd {
 
 class Platform;
+class RecoveryStore;
 
 // The folder a run works in: the current one, --dir, or the user's paintings folder for
 // --desktop (made when missing). Nothing, after a line on errors, when it cannot be used.
@@ -17,8 +19,9 @@ std::optional<std::filesystem::path> workingFolder(const CommandLine& commandLin
                                                    std::ostream& errors);
 
 // Runs the program in the folder and returns its exit status.
-int runOn(Platform& platform, const std::filesystem::path& folder);
-int runWindow(const std::filesystem::path& folder);
+int runOn(Platform& platform, const std::filesystem::path& folder, RecoveryStore& recovery);
+// The recovery copies go to the recoveryDir folder, or by default to the user's state folder.
+int runWindow(const std::filesystem::path& folder, const std::string& recoveryDir);
 int runHeadless(const CommandLine& commandLine, std::istream& standardInput,
                 const std::filesystem::path& folder);
 

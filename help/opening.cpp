@@ -193,4 +193,18 @@ void showOpening(Program& p) {
     b.noticeTitleStrip.release();
 }
 
+void startWithoutOpening(Program& p) {
+    ImageBuffers& b = p.buffers;
+    loadResourceImage(p.directory, "C6.QD", b.screenSave, p.errors);
+    (void)p.screen.setGraphicsMode();  // start-up has made sure the display can do it
+    p.screen.clear();
+    capture(p.screen, 0, 0, 170, 4, b.blankStrip);
+    put(p.screen, 0, 0, b.screenSave, RasterOp::Copy);
+    capture(p.screen, 220, 65, 283, 104, b.clipboard);
+    p.screen.clear();
+    b.noticeImage.release();
+    b.noticeAltImage.release();
+    b.noticeTitleStrip.release();
+}
+
 }  // namespace qd

@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "program/program.h"
+#include "program/recovery_copy.h"
 #include "program/window_title_keeper.h"
 
 namespace qd {
@@ -15,13 +16,34 @@ KeyString pollUntilKey(Program& p) {
     return key;
 }
 
-KeyString pollCommandKey(Program& p) {
-    keepWindowTitle(p);
+namespace {
+
+// Polls until a key arrives, or a close request when closeAsQuit says it comes as Ctrl+Q. The
+// copy is written once per wait, at the first moment the user has stopped: after the picture of
+// the last key is on view (the write never holds it up), and not while a key is held down and
+// repeats (a held key writes once, when it is let go).
+KeyString pollKeepingCopy(Program& p, bool closeAsQuit) {
+    bool copyKept = false;
     for (;;) {
+        if (!copyKept && p.keyboard.quiet()) {
+            keepRecoveryCopy(p);
+            copyKept = true;
+        }
         KeyString key = p.keyboard.pollKey();
         if (!key.empty()) return key;
-        if (p.keyboard.takeCloseRequest()) return keyChar(ctrlKey('Q'));
+        if (closeAsQuit && p.keyboard.takeCloseRequest()) return keyChar(ctrlKey('Q'));
     }
+}
+
+}  // namespace
+
+KeyString pollCommandKey(Program& p) {
+    keepWindowTitle(p);
+    return pollKeepingCopy(p, true);
+}
+
+KeyString pollPaintingKey(Program& p) {
+    return pollKeepingCopy(p, false);
 }
 
 bool waitForKeyOrClose(Program& p) {

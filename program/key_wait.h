@@ -18,8 +18,12 @@ KeyString pollUntilKey(Program& p);
 // pending close request (the window's close button, a signal) comes as Ctrl+Q, so that leaving
 // asks the exit question and offers to save. Menus, prompts and the opening read their keys with
 // the other waits, and a request made meanwhile waits until they have finished. The window's
-// title is brought up to date first.
+// title is brought up to date first, and the recovery copy once the user has stopped.
 KeyString pollCommandKey(Program& p);
+
+// As pollUntilKey, with the recovery copy brought up to date once the user has stopped: for a
+// mode that paints with every key (Drag Mode).
+KeyString pollPaintingKey(Program& p);
 
 // A single-key wait that a close request ends too: true for a key, false for the request.
 bool waitForKeyOrClose(Program& p);

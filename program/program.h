@@ -8,9 +8,11 @@
 
 #include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "platform/recovery_store.h"
 #include "program/image_buffers.h"
 #include "program/mode_overlay.h"
 #include "program/mode_state.h"
+#include "program/recovery_copy.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
@@ -37,6 +39,10 @@ struct Program {
     FileOps& fileOps() { return *fileOps_; }
     void useFileOps(FileOps& ops) { fileOps_ = &ops; }
 
+    // Where the recovery copy of unsaved work is kept: nowhere, unless the run is handed a store.
+    RecoveryStore& recoveryStore() { return *recoveryStore_; }
+    void useRecoveryStore(RecoveryStore& store) { recoveryStore_ = &store; }
+
     Platform& platform;
     Screen screen;
     MusicPlayer music;
@@ -51,10 +57,13 @@ struct Program {
     std::ostream& errors;
     // The window title last handed to the display (see keepWindowTitle).
     std::string shownTitle;
+    RecoveryCopyState recovery;
 
 private:
     std::unique_ptr<ModeOverlay> modeOverlay_;
     FileOps* fileOps_ = &systemFileOps();
+    NoRecoveryStore noRecoveryStore_;
+    RecoveryStore* recoveryStore_ = &noRecoveryStore_;
 };
 
 }  // namespace qd

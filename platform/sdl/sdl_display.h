@@ -53,6 +53,8 @@ public:
     void presentIfDue();
     // How long to wait for events: at most maxMs, less if a frame is waiting for its slot.
     int waitTimeout(int maxMs);
+    // Everything drawn so far is on view.
+    bool pictureShown() const { return !framePending(); }
 
 private:
     void closeWindow();

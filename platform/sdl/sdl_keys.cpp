@@ -29,6 +29,8 @@ void SdlKeys::handleEvent(const SDL_Event& event) {
         return;
     }
     if (display_.handleEvent(event)) return;
+    if (event.type == SDL_KEYDOWN) keysDown_.insert(event.key.keysym.scancode);
+    if (event.type == SDL_KEYUP) keysDown_.erase(event.key.keysym.scancode);
     const KeyTranslation translation = mapping_.translate(event);
     for (const KeyString& key : translation.keys) pending_.push(key);
     if (translation.toggleFullScreen) display_.toggleFullScreen();
@@ -95,6 +97,10 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     waitForEvents(display_.waitTimeout(kKeyWaitMs));
     pending_.handTo(sink);
     display_.presentIfDue();
+}
+
+bool SdlKeys::quiet() {
+    return pending_.empty() && keysDown_.empty() && display_.pictureShown();
 }
 
 bool SdlKeys::takeCloseRequest() {
