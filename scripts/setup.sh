@@ -5,9 +5,9 @@
 set -euo pipefail
 
 # desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
-# man page.
+# man page. xvfb and xdotool: the window's recovery test runs the program in a real window.
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
-          desktop-file-utils groff-base)
+          desktop-file-utils groff-base xvfb xdotool)
 tools=(g++ cmake pkg-config)
 if [ "${1:-}" = "--fuzz" ]; then
     packages=(clang libclang-rt-dev)
