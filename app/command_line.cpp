@@ -29,6 +29,9 @@ std::string usageText() {
            "a Quilla-Dotwork folder in your pictures folder, made with a sample painting when\n"
            "it is not there.\n"
            "A painting given starts the program on it in its own folder, past the opening.\n"
+           "Unsaved work is kept for recovery, and offered at the next start in the same folder\n"
+           "after a crash or a kill, in the folder of --recovery-dir DIR (either run), or in\n"
+           "the window by default in $XDG_STATE_HOME/quilla-dotwork (~/.local/state/...).\n"
            "Headless runs write the screen as it is at the end to the --png file (640 x 200,\n"
            "indexed, EGA colours) and everything the tone generator played to the --wav file.\n"
            "Export writes a 640 x 200 PNG with the tall pixel shape of the 4:3 screen, or with\n"
@@ -78,6 +81,8 @@ const std::map<std::string, OptionUse> kOptions{
     {"--wav", {true, {CommandLine::Action::Headless}, "--headless"}},
     {"--dir", {true, {CommandLine::Action::Window, CommandLine::Action::Headless}, "a run"}},
     {"--desktop", {false, {CommandLine::Action::Window}, "a run in the window"}},
+    {"--recovery-dir",
+     {true, {CommandLine::Action::Window, CommandLine::Action::Headless}, "a run"}},
     {"--scale", {true, {CommandLine::Action::Export}, "--export"}},
     {"--out-dir", {true, {CommandLine::Action::Export}, "--export"}},
     {"--nearest",
@@ -202,6 +207,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     cl.png = value("--png");
     cl.wav = value("--wav");
     cl.dir = value("--dir");
+    cl.recoveryDir = value("--recovery-dir");
     cl.outDir = value("--out-dir");
     cl.desktop = values.count("--desktop") != 0;
     cl.nearest = values.count("--nearest") != 0;

@@ -19,6 +19,9 @@ struct CommandLine {
     // A painting (NAME.QD1) or a picture (.png) the window or a headless run starts on instead of
     // the opening; "" for none.
     std::string open;
+    // Where the recovery copies of unsaved work are kept (--recovery-dir); "" for the default:
+    // the user's state folder in the window, nowhere for a headless run.
+    std::string recoveryDir;
     // Export: the painting files, and either one picture or a folder for all of them.
     std::vector<std::string> paintings;
     std::string picture;

@@ -43,5 +43,5 @@ int main(int argc, char** argv) {
     const qd::StartPainting* startOn = start ? &*start : nullptr;
     if (cl.action == qd::CommandLine::Action::Headless)
         return qd::runHeadless(cl, std::cin, *folder, startOn);
-    return qd::runWindow(*folder, startOn);
+    return qd::runWindow(*folder, cl.recoveryDir, startOn);
 }

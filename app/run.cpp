@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/stop_signals.h"
 #include "platform/headless/wav_writer.h"
+#include "platform/recovery_folder.h"
 #include "platform/replace_file.h"
 #include "platform/sdl/sdl_platform.h"
 #include "program/program.h"
@@ -77,6 +79,32 @@ std::string firstTitle(const StartPainting* start) {
     return start ? windowTitle(start->name, start->unsaved) : windowTitle("", false);
 }
 
+// The store of the recovery copies: the folder of --recovery-dir; in the window without it the
+// user's state folder; for a headless run without it none. Nothing, after a line on errors,
+// when the folder given is the one of the paintings: nothing is written there for recovery.
+std::optional<std::unique_ptr<RecoveryStore>> recoveryStoreFor(const std::string& recoveryDir,
+                                                               bool window,
+                                                               const fs::path& folder) {
+    fs::path copies = recoveryDir;
+    if (copies.empty()) {
+        if (!window) return std::make_unique<NoRecoveryStore>();
+        const std::optional<UserFolders> user = userFolders();
+        if (!user) {
+            std::cerr << "quilla-dotwork: no home folder is known, so unsaved work is not kept "
+                         "for recovery; give --recovery-dir DIR\n";
+            return std::make_unique<NoRecoveryStore>();
+        }
+        copies = defaultRecoveryFolder(user->home, std::getenv("XDG_STATE_HOME"));
+    }
+    std::error_code ec;
+    if (fs::equivalent(copies, folder, ec)) {
+        std::cerr << "quilla-dotwork: --recovery-dir " << recoveryDir
+                  << " is the folder of the paintings; give a folder of its own\n";
+        return std::nullopt;
+    }
+    return std::make_unique<RecoveryFolder>(copies, folder);
+}
+
 }  // namespace
 
 std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostream& errors) {
@@ -113,18 +141,22 @@ std::optional<fs::path> workingFolder(const CommandLine& commandLine, std::ostre
     return folder;
 }
 
-int runOn(Platform& platform, const fs::path& folder, const StartPainting* start) {
+int runOn(Platform& platform, const fs::path& folder, RecoveryStore& recovery,
+          const StartPainting* start) {
     removeLeftovers(folder);
     platform.display().setTitle(firstTitle(start));
     auto program = std::make_unique<Program>(platform, folder);
+    program->useRecoveryStore(recovery);
     return runUntilEnd(*program, start);
 }
 
-int runWindow(const fs::path& folder, const StartPainting* start) {
+int runWindow(const fs::path& folder, const std::string& recoveryDir, const StartPainting* start) {
+    const auto recovery = recoveryStoreFor(recoveryDir, true, folder);
+    if (!recovery) return 2;
     SdlPlatform platform;
     const std::vector<std::uint8_t> icon = art::drawIcon(kWindowIconSize);
     platform.display().setIcon(kWindowIconSize, kWindowIconSize, icon.data());
-    return runOn(platform, folder, start);
+    return runOn(platform, folder, **recovery, start);
 }
 
 int runHeadless(const CommandLine& commandLine, std::istream& standardInput, const fs::path& folder,
@@ -147,6 +179,8 @@ int runHeadless(const CommandLine& commandLine, std::istream& standardInput, con
             return 2;
         }
     }
+    const auto recovery = recoveryStoreFor(commandLine.recoveryDir, false, folder);
+    if (!recovery) return 2;
     // From here on a stop signal ends the run at the program's next request for keys, and never
     // while a file is being written; the files of the end are then not written at all.
     StopSignals stops;
@@ -159,6 +193,7 @@ int runHeadless(const CommandLine& commandLine, std::istream& standardInput, con
     {
         platform->setTitle(firstTitle(start));
         auto program = std::make_unique<Program>(*platform, folder);
+        program->useRecoveryStore(**recovery);
         status = runUntilEnd(*program, start);
         if (platform->stoppedBy() != 0) return status;
         // The screen is written as the run left it.

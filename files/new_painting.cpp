@@ -8,6 +8,7 @@
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
+#include "program/recovery_copy.h"
 #include "program/screen_save.h"
 #include "screen/flood_fill.h"
 #include "screen/image_block.h"
@@ -141,6 +142,8 @@ void newPainting(Program& p) {
     // Bounded by its own colour, so on the cleared screen Black leaves it black.
     floodFill(p.screen, 0, 0, colourOf(choice), colourOf(choice));
     captureScreenSave(p);
+    // A canvas of one colour is made again in a moment: nothing to keep until it changes.
+    dropRecoveryCopy(p);
 }
 
 }  // namespace qd

@@ -8,6 +8,7 @@
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
+#include "program/recovery_copy.h"
 #include "program/screen_save.h"
 
 namespace qd {
@@ -61,6 +62,8 @@ void showNotePage(Program& p, std::span<const char* const> lines, std::size_t in
 // In text mode; a close request while the note is up ends the program at once, the user having
 // said Yes already.
 [[noreturn]] void showExitNote(Program& p) {
+    // The user has decided about the work, saved or not: nothing is kept for recovery.
+    dropRecoveryCopy(p);
     p.screen.setTextMode();
     showNotePage(p, kNotePage1, std::size(kNotePage1));
     writeAt(p, 25, 1, "<More...>", false);

@@ -18,6 +18,14 @@ public:
     void hideExplodedCanvas(Program& p) override { qd::hideExplodedCanvas(p); }
     void reshowExplodedCanvas(Program& p) override { qd::reshowExplodedCanvas(p); }
     void exhibit(Program& p) override { qd::exhibit(p); }
+    void takeOverlayOffCopy(Program& p, Screen& copy) override {
+        const ModeState& s = p.state;
+        if (s.topMode == TopMode::SelectArea) {
+            if (!s.boxAlreadyHidden && !s.namingBeforeSave) takeMagicBoxOff(p, copy);
+        } else if (!s.canvasHidden) {
+            uncoverPainting(p, copy);
+        }
+    }
 };
 
 }  // namespace

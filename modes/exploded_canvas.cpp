@@ -177,6 +177,14 @@ void eraseAreaMarker(Program& p) {
     }
 }
 
+void uncoverPainting(Program& p, Screen& screen) {
+    // The panel and the marker never overlap, so the order does not matter.
+    put(screen, p.state.canvasX - 21, 0, p.buffers.panelUnder, RasterOp::Copy);
+    for (const MarkerStrip& strip : markerStrips(p)) {
+        put(screen, strip.x1, strip.y1, *strip.buffer, RasterOp::Copy);
+    }
+}
+
 void drawCanvasPanel(Program& p) {
     ModeState& s = p.state;
     Screen& screen = p.screen;
@@ -228,8 +236,7 @@ void hideExplodedCanvas(Program& p) {
     const int cx = p.state.canvasX;
     // The canvas is kept first: putting the painting back covers the same place.
     capture(p.screen, cx - 3, 24, cx + 256, 185, p.buffers.canvasSave);
-    put(p.screen, cx - 21, 0, p.buffers.panelUnder, RasterOp::Copy);
-    eraseAreaMarker(p);
+    uncoverPainting(p, p.screen);
 }
 
 void reshowExplodedCanvas(Program& p) {
@@ -239,8 +246,7 @@ void reshowExplodedCanvas(Program& p) {
 }
 
 void closeExplodedCanvas(Program& p) {
-    eraseAreaMarker(p);
-    put(p.screen, p.state.canvasX - 21, 0, p.buffers.panelUnder, RasterOp::Copy);
+    uncoverPainting(p, p.screen);
 }
 
 void placeExplodedCanvas(Program& p) {

@@ -4,6 +4,7 @@
 namespace qd {
 
 struct Program;
+class Screen;
 
 void paintCell(Program& p, int x, int y, int colour);
 void drawAreaMarker(Program& p);
@@ -13,6 +14,9 @@ void fillCanvas(Program& p);
 void hideExplodedCanvas(Program& p);
 void reshowExplodedCanvas(Program& p);
 void closeExplodedCanvas(Program& p);
+// Puts the painting under the panel and under the area marker back on the screen given: the
+// window's, or a copy of it.
+void uncoverPainting(Program& p, Screen& screen);
 // Where the panel goes for the selected area: canvasX, and the Paint Cursor's limits and start.
 void placeExplodedCanvas(Program& p);
 // Opens the Exploded Canvas over the selected area: marker, panel, cursor limits, the fill and

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "help/opening.h"
+#include "help/recovery_offer.h"
 #include "help/video_message.h"
 #include "modes/attach_modes.h"
 #include "modes/banner.h"
@@ -44,10 +45,14 @@ void startUp(Program& p, const StartPainting* start) {
     p.keyboard.flushKeyboard();
     p.state.boxX = 576;
     p.state.boxY = 0;
-    if (start != nullptr) {
-        startOnPainting(p, *start);
-    } else {
-        showOpening(p);
+    // Work a program left unsaved when it was stopped without warning is offered first; taken
+    // back, it is the painting instead of the opening's or the one named on the command line.
+    if (!takeBackUnsavedWork(p)) {
+        if (start != nullptr) {
+            startOnPainting(p, *start);
+        } else {
+            showOpening(p);
+        }
     }
     copyCursorPicture(p.buffers.cursorImages[14], p.buffers.cursorImage);
 }

@@ -143,7 +143,7 @@ bool dragMode(Program& p) {
         hideCursor(p);
         paintPixel(p, s.paintColor);
         showCursor(p);
-        s.key = pollUntilKey(p);
+        s.key = pollPaintingKey(p);
         hideCursor(p);
         if (s.key == keyChar(kEsc)) {
             showPaintBanner(p);

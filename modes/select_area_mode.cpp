@@ -243,7 +243,11 @@ void drawMagicBox(Program& p) {
 }
 
 void hideMagicBox(Program& p) {
-    put(p.screen, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
+    takeMagicBoxOff(p, p.screen);
+}
+
+void takeMagicBoxOff(Program& p, Screen& screen) {
+    put(screen, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
 }
 
 void selectAreaMode(Program& p) {

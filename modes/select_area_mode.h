@@ -8,6 +8,7 @@
 namespace qd {
 
 struct Program;
+class Screen;
 
 // The Select Area Menu's items, built from the mode's command table.
 std::span<const MenuItem> selectAreaMenuItems();
@@ -15,6 +16,8 @@ std::span<const MenuItem> selectAreaMenuItems();
 void selectAreaMode(Program& p);
 void drawMagicBox(Program& p);
 void hideMagicBox(Program& p);
+// Puts the painting under the Magic Box (boxUnder) on the screen given: the window's, or a copy.
+void takeMagicBoxOff(Program& p, Screen& screen);
 // Shows the whole painting without overlays until a key is pressed, or saves it when
 // saveRequested is set.
 void exhibit(Program& p);

@@ -94,6 +94,10 @@ public:
     // signal) since the last call. A request is no keystroke: it waits here until the program
     // asks, so that the program can ask whether to save before it goes.
     virtual bool takeCloseRequest() { return false; }
+    // Whether the user has stopped for now: what was drawn is on view and no key is held down
+    // or on its way. Work that can wait for such a moment (the recovery copy) is done then. A
+    // machine without a picture to show or keys to hold has always stopped.
+    virtual bool quiet() { return true; }
 };
 
 // One note or rest: frequency 0 is a rest. Times in seconds.

@@ -1,9 +1,11 @@
 #include "program/bare_painting.h"
 
 #include <cstring>
+#include <memory>
 
 #include "program/mode_overlay.h"
 #include "program/program.h"
+#include "screen/offscreen_display.h"
 
 namespace qd {
 
@@ -17,27 +19,24 @@ CoverNote::~CoverNote() {
 
 void barePainting(Program& p, ImageBuffer& painting) {
     if (!painting.allocated()) painting.allocate();
+    // A prompt of a pending save holds the clean capture; in text mode the painting waits there.
     const ImageBuffer& held = p.buffers.screenSave;
-    if (p.state.screenSaveHeld) {
+    if (p.state.screenSaveHeld || p.screen.mode() != Screen::Mode::Graphics) {
         std::memcpy(painting.data(), held.data(), held.blockBytes());
         return;
     }
-    constexpr int kRight = Screen::kWidth - 1;
-    constexpr int kBottom = Screen::kHeight - 1;
-    // The take-off works on the program's own screen, buffers and state, so it is exactly the
-    // one a save runs; all three are put back before the platform shows anything.
-    ImageBuffer shown("shown", blockSize(Screen::kWidth, Screen::kHeight));
-    shown.allocate();
-    capture(p.screen, 0, 0, kRight, kBottom, shown);
-    const ImageBuffers buffers = p.buffers;
-    const ModeState state = p.state;
+    // The covers and the overlay come off a copy that is drawn on and read back; nothing of it is
+    // ever shown, and the screen, the buffers and the state stay as they are.
+    OffscreenDisplay nowhere;
+    const auto copy = std::make_unique<Screen>(nowhere);
+    (void)copy->setGraphicsMode();
+    for (int y = 0; y < Screen::kHeight; ++y)
+        std::memcpy(copy->planeRow(y), p.screen.planeRow(y), Screen::kWidth);
+    copy->markRowsDrawn(0, Screen::kHeight - 1);
     for (auto cover = p.covers.rbegin(); cover != p.covers.rend(); ++cover)
-        put(p.screen, cover->x, cover->y, *cover->under, RasterOp::Copy);
-    takeOverlayOff(p);
-    capture(p.screen, 0, 0, kRight, kBottom, painting);
-    put(p.screen, 0, 0, shown, RasterOp::Copy);
-    p.buffers = buffers;
-    p.state = state;
+        put(*copy, cover->x, cover->y, *cover->under, RasterOp::Copy);
+    p.modeOverlay().takeOverlayOffCopy(p, *copy);
+    capture(*copy, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1, painting);
 }
 
 }  // namespace qd

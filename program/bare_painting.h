@@ -33,9 +33,9 @@ private:
 };
 
 // Fills painting (room for the whole-screen block) with the bare painting: the held capture of a
-// prompt when there is one, or else the screen with every noted cover and the mode's overlay
-// taken off. The screen is left exactly as it was, pixel for pixel, and so are the buffers and
-// the shared state; nothing is shown in between.
+// prompt when there is one (or screenSave while the screen is in text mode), or else the screen
+// with every noted cover and the mode's overlay taken off a copy of it. The screen the user sees
+// is not touched, nor are the buffers and the shared state.
 void barePainting(Program& p, ImageBuffer& painting);
 
 }  // namespace qd

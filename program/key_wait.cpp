@@ -5,6 +5,7 @@
 
 #include "platform/key_codes.h"
 #include "program/program.h"
+#include "program/recovery_copy.h"
 #include "program/window_title_keeper.h"
 
 namespace qd {
@@ -15,20 +16,48 @@ KeyString pollUntilKey(Program& p) {
     return key;
 }
 
-KeyString pollCommandKey(Program& p) {
+namespace {
+
+// Polls until a keystroke or a pointer event arrives, or a close request when closeAsQuit says it
+// comes as Ctrl+Q. The copy is written once per wait, at the first moment the user has stopped:
+// after the picture of the last key is on view (the write never holds it up), and not while a key
+// is held down and repeats (a held key writes once, when it is let go).
+Input pollKeepingCopy(Program& p, bool closeAsQuit) {
+    bool copyKept = false;
     for (;;) {
-        Input input = pollCommandInput(p);
+        if (!copyKept && p.keyboard.quiet()) {
+            keepRecoveryCopy(p);
+            copyKept = true;
+        }
+        Input input = p.keyboard.pollInput();
+        if (!input.none()) return input;
+        if (closeAsQuit && p.keyboard.takeCloseRequest())
+            return Input{keyChar(ctrlKey('Q')), std::nullopt};
+    }
+}
+
+// The next keystroke of such a wait; pointer events are passed over.
+KeyString keyKeepingCopy(Program& p, bool closeAsQuit) {
+    for (;;) {
+        Input input = pollKeepingCopy(p, closeAsQuit);
         if (!input.pointer) return input.key;
     }
 }
 
+}  // namespace
+
 Input pollCommandInput(Program& p) {
     keepWindowTitle(p);
-    for (;;) {
-        Input input = p.keyboard.pollInput();
-        if (!input.none()) return input;
-        if (p.keyboard.takeCloseRequest()) return Input{keyChar(ctrlKey('Q')), std::nullopt};
-    }
+    return pollKeepingCopy(p, true);
+}
+
+KeyString pollCommandKey(Program& p) {
+    keepWindowTitle(p);
+    return keyKeepingCopy(p, true);
+}
+
+KeyString pollPaintingKey(Program& p) {
+    return keyKeepingCopy(p, false);
 }
 
 bool waitForKeyOrClose(Program& p) {

@@ -19,10 +19,15 @@ KeyString pollUntilKey(Program& p);
 // pending close request (the window's close button, a signal) comes as Ctrl+Q, so that leaving
 // asks the exit question and offers to save. Menus and prompts read their keys with the other
 // waits, and a request made meanwhile waits until they have finished (the opening, where nothing
-// can be lost, asks at once). The window's title is brought up to date first.
+// can be lost, asks at once). The window's title is brought up to date first, and the recovery
+// copy once the user has stopped.
 KeyString pollCommandKey(Program& p);
 // As pollCommandKey, for the mode loops that point too: the next keystroke or pointer event.
 Input pollCommandInput(Program& p);
+
+// As pollUntilKey, with the recovery copy brought up to date once the user has stopped: for a
+// mode that paints with every key (Drag Mode).
+KeyString pollPaintingKey(Program& p);
 
 // A single-key wait that a close request ends too: true for a key, false for the request.
 bool waitForKeyOrClose(Program& p);

@@ -7,6 +7,7 @@
 namespace qd {
 
 struct Program;
+class Screen;
 
 class ModeOverlay {
 public:
@@ -21,6 +22,9 @@ public:
     // Shows the whole painting without overlays until a key is pressed, or saves it when
     // saveRequested is set; every save goes this way.
     virtual void exhibit(Program& p) = 0;
+    // Takes the overlay that the running mode shows while it waits for its next command off a
+    // copy of the screen, leaving the screen itself alone (the bare painting, see barePainting).
+    virtual void takeOverlayOffCopy(Program& p, Screen& copy) = 0;
 };
 
 // Takes the running mode's overlay off so that the screen shows the bare painting, by topMode:

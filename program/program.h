@@ -9,10 +9,12 @@
 
 #include "platform/file_ops.h"
 #include "platform/platform.h"
+#include "platform/recovery_store.h"
 #include "program/bare_painting.h"
 #include "program/image_buffers.h"
 #include "program/mode_overlay.h"
 #include "program/mode_state.h"
+#include "program/recovery_copy.h"
 #include "screen/keyboard.h"
 #include "screen/music.h"
 #include "screen/screen.h"
@@ -39,6 +41,10 @@ struct Program {
     FileOps& fileOps() { return *fileOps_; }
     void useFileOps(FileOps& ops) { fileOps_ = &ops; }
 
+    // Where the recovery copy of unsaved work is kept: nowhere, unless the run is handed a store.
+    RecoveryStore& recoveryStore() { return *recoveryStore_; }
+    void useRecoveryStore(RecoveryStore& store) { recoveryStore_ = &store; }
+
     Platform& platform;
     Screen screen;
     MusicPlayer music;
@@ -55,10 +61,13 @@ struct Program {
     std::string shownTitle;
     // What the menus and dialogs waiting for keys have laid over the painting, first laid first.
     std::vector<ScreenCover> covers;
+    RecoveryCopyState recovery;
 
 private:
     std::unique_ptr<ModeOverlay> modeOverlay_;
     FileOps* fileOps_ = &systemFileOps();
+    NoRecoveryStore noRecoveryStore_;
+    RecoveryStore* recoveryStore_ = &noRecoveryStore_;
 };
 
 }  // namespace qd

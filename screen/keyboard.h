@@ -48,6 +48,8 @@ public:
     void flushKeyboard();
     // A close request of the window or a signal since the last call (see KeySource).
     bool takeCloseRequest() { return source_.takeCloseRequest(); }
+    // No keystroke waiting in the buffer, and the user has stopped for now (see KeySource).
+    bool quiet() { return buffer_.empty() && source_.quiet(); }
     // Key 1..10 is F1..F10; text of at most 15 characters.
     void setSoftKey(int key, const std::string& text);
 

@@ -63,6 +63,8 @@ public:
     // Milliseconds until a frame waiting for its slot may be shown (at least 1); none when
     // nothing new waits to be shown.
     std::optional<int> msUntilPresentDue();
+    // Everything drawn so far is on view.
+    bool pictureShown() const { return !framePending(); }
 
 private:
     // Says why there is no window, and closes what was opened of it.

@@ -37,6 +37,8 @@ void SdlKeys::handleEvent(const SDL_Event& event) {
         return;
     }
     if (display_.handleEvent(event)) return;
+    if (event.type == SDL_KEYDOWN) keysDown_.insert(event.key.keysym.scancode);
+    if (event.type == SDL_KEYUP) keysDown_.erase(event.key.keysym.scancode);
     // The window system's own pointer goes while keys are typed and comes back when the mouse
     // moves; nothing is drawn for it in the picture.
     if (event.type == SDL_KEYDOWN) display_.showPointer(false);
@@ -126,6 +128,10 @@ int SdlKeys::waitTimeout() {
     if (sound && (!timeout || *sound < *timeout)) timeout = sound;
     // Nothing is due: only an event (a key, the close button, a signal) ends the wait.
     return timeout.value_or(signals_.endsWaits() ? -1 : kUnwokenWaitMs);
+}
+
+bool SdlKeys::quiet() {
+    return pending_.empty() && keysDown_.empty() && display_.pictureShown();
 }
 
 bool SdlKeys::takeCloseRequest() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 
 #include "platform/key_queue.h"
 #include "platform/platform.h"
@@ -26,6 +27,8 @@ public:
     void collect(const KeyRequest& request, KeySink& sink) override;
     // The window's close button, and SIGTERM, SIGINT or SIGHUP while the keys exist.
     bool takeCloseRequest() override;
+    // The picture is on view, no key is held down and no keystroke waits to be handed over.
+    bool quiet() override;
 
     // Takes every event in SDL's queue after a look at the window system: keys go to the queue
     // of keys not yet handed over, the close button to the close request.
@@ -56,6 +59,9 @@ private:
     std::uint64_t lastPumpMs_ = 0;
     // When the program began polling without waiting, while it does.
     std::optional<std::uint64_t> busySince_;
+    // The keys held down now, by scan code (the window system lets every key go when the window
+    // loses the keyboard).
+    std::set<int> keysDown_;
 };
 
 }  // namespace qd

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/recovery_store.h"
 #include "tests/temp_folder.h"
 
 namespace qd {
@@ -12,7 +13,8 @@ namespace {
 TEST(Run, AFreshRunIsTitledWithTheProgramsNameAlone) {
     TempFolder dir("run");
     HeadlessPlatform platform(parseScript(""));
-    EXPECT_EQ(runOn(platform, dir.path()), 0);
+    NoRecoveryStore none;
+    EXPECT_EQ(runOn(platform, dir.path(), none), 0);
     EXPECT_EQ(platform.title(), "Quilla-Dotwork");
 }
 

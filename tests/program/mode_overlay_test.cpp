@@ -21,6 +21,7 @@ public:
     void hideExplodedCanvas(Program&) override { calls_ += "hideExplodedCanvas "; }
     void reshowExplodedCanvas(Program&) override { calls_ += "reshowExplodedCanvas "; }
     void exhibit(Program&) override { calls_ += "exhibit "; }
+    void takeOverlayOffCopy(Program&, Screen&) override { calls_ += "takeOverlayOffCopy "; }
 
 private:
     std::string& calls_;

@@ -38,6 +38,9 @@ TEST(CommandLine, HelpVersionAndUsageErrors) {
         {"--headless --keys input.txt/x", 2,
          "cannot read the key script input.txt/x: Not a directory"},
         {"--help --version", 2, "unknown argument"},
+        {"--export a.QD1 b.png --recovery-dir x", 2, "--recovery-dir does not go with --export"},
+        {"--headless --keys - --recovery-dir .", 2, "is the folder of the paintings"},
+        {"--headless --keys - --recovery-dir copies", 0, ""},
     };
     for (const auto& c : cases) {
         const Result r = runExecutable(dir.path(), c.args);

@@ -267,6 +267,39 @@ TEST_F(SdlPlatformTest, PresentsOnlyANewVersionAtOnceWhenWaitingAndNowAndThenWhe
     EXPECT_EQ(shown(30, 360), rgb(2));
 }
 
+// The moment for the recovery copy: the picture is on view and the user has let go of every key.
+TEST_F(SdlPlatformTest, IsQuietOnlyWithThePictureShownAndNoKeyHeldDownOrWaiting) {
+    frame.bars(0);
+    settle();
+    EXPECT_TRUE(keys().quiet());
+    // A new picture not shown yet.
+    frame.version++;
+    EXPECT_FALSE(keys().quiet());
+    settle();
+    EXPECT_TRUE(keys().quiet());
+
+    // A key held down repeats: not quiet between the repeats, until it is let go.
+    SDL_Event held = keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+    push(held);
+    held.key.repeat = 1;
+    push(held);
+    settle();
+    EXPECT_EQ(sink.keys.size(), 2u);
+    sink.keys.clear();
+    EXPECT_FALSE(keys().quiet());
+    push(keyUp(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    settle();
+    EXPECT_TRUE(keys().quiet());
+
+    // A key that has come but is not handed over yet.
+    push(keyDown(SDLK_LEFT, SDL_SCANCODE_LEFT));
+    push(keyUp(SDLK_LEFT, SDL_SCANCODE_LEFT));
+    keys().pumpEvents();
+    EXPECT_FALSE(keys().quiet());
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_TRUE(keys().quiet());
+}
+
 TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
     frame.rowVersions.assign(kFrameHeight, frame.version);
     frame.bars(0);
