@@ -63,10 +63,11 @@ inline std::uint64_t combine(std::uint64_t s, std::uint64_t p) {
 }
 
 // Unpacks strip bytes from..strip-1 of every row eight pixels at a time and combines them with
-// the pixels beneath; only the block's own pixels are touched.
-template <RasterOp op>
+// the pixels beneath (over: with the colour instead); only the block's own pixels are touched.
+template <RasterOp op, bool over>
 void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std::uint8_t* pixels,
-                    std::ptrdiff_t stride) {
+                    std::ptrdiff_t stride, std::uint8_t colour) {
+    const std::uint64_t beneath = kLowBits * colour;
     const int strip = (width + 7) / 8;
     const int whole = width / 8;
     for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
@@ -76,13 +77,13 @@ void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std
                                     (kSpread[in[3 * strip + j]] << 3);
             std::uint8_t* dst = pixels + 8 * j;
             if (j < whole) {
-                std::uint64_t s;
-                std::memcpy(&s, dst, 8);
+                std::uint64_t s = beneath;
+                if constexpr (!over) std::memcpy(&s, dst, 8);
                 const std::uint64_t result = combine<op>(s, p);
                 std::memcpy(dst, &result, 8);
             } else {
                 const int n = width - 8 * j;
-                storePartial(dst, n, combine<op>(loadPartial(dst, n), p));
+                storePartial(dst, n, combine<op>(over ? beneath : loadPartial(dst, n), p));
             }
         }
     }
@@ -162,9 +163,11 @@ __attribute__((target("avx2"))) inline __m256i coloursOf(__m256i plane0, __m256i
                                            _mm256_and_si256(plane3, _mm256_set1_epi8(8))));
 }
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int width, int height,
-                                                    std::uint8_t* pixels, std::ptrdiff_t stride) {
+                                                    std::uint8_t* pixels, std::ptrdiff_t stride,
+                                                    std::uint8_t colour) {
+    const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
     const int strip = (width + 7) / 8;
     const int groups = width / kWideGroup;
     // Groups whose planes can be read 16 bytes at a time without passing the end of a strip; the
@@ -200,6 +203,8 @@ __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int 
             auto* at = reinterpret_cast<__m256i*>(dst + kWideGroup * g);
             if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
                 _mm256_storeu_si256(at, combineAvx2<op>(p, p));
+            } else if constexpr (over) {
+                _mm256_storeu_si256(at, combineAvx2<op>(beneath, p));
             } else {
                 _mm256_storeu_si256(at, combineAvx2<op>(_mm256_loadu_si256(at), p));
             }
@@ -298,11 +303,13 @@ QD_TARGET_AVX512 inline __m512i combineAvx512(__m512i s, __m512i p) {
     return p;
 }
 
-template <RasterOp op>
-QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
+template <RasterOp op, bool over>
+QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n, __m512i beneath) {
     if (n >= 64) {
         if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
             _mm512_storeu_si512(at, combineAvx512<op>(p, p));
+        } else if constexpr (over) {
+            _mm512_storeu_si512(at, combineAvx512<op>(beneath, p));
         } else {
             _mm512_storeu_si512(at, combineAvx512<op>(_mm512_loadu_si512(at), p));
         }
@@ -310,6 +317,8 @@ QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
         const __mmask64 mask = firstBits(n);
         if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
             _mm512_mask_storeu_epi8(at, mask, combineAvx512<op>(p, p));
+        } else if constexpr (over) {
+            _mm512_mask_storeu_epi8(at, mask, combineAvx512<op>(beneath, p));
         } else {
             _mm512_mask_storeu_epi8(at, mask,
                                     combineAvx512<op>(_mm512_maskz_loadu_epi8(mask, at), p));
@@ -317,10 +326,12 @@ QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
     }
 }
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int height,
-                                       std::uint8_t* pixels, std::ptrdiff_t stride) {
+                                       std::uint8_t* pixels, std::ptrdiff_t stride,
+                                       std::uint8_t colour) {
     const int strip = (width + 7) / 8;
+    const __m512i beneath = _mm512_set1_epi8(static_cast<char>(colour));
     // Word j of a transpose: pixel i of eight takes bit 7 - i of the four plane bytes, which sit
     // in bytes 7 (plane 0) down to 4 (plane 3) of the matrix word, so that plane k lands in bit k.
     const __m512i pickPixel = _mm512_set1_epi64(0x0102040810204080LL);
@@ -352,31 +363,54 @@ QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int he
                 pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, lowOrder, planes), 0);
             const __m512i high = _mm512_gf2p8affine_epi64_epi8(
                 pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, highOrder, planes), 0);
-            combineInto<op>(pixels + x, low, n);
-            combineInto<op>(pixels + x + 64, high, n - 64);
+            combineInto<op, over>(pixels + x, low, n, beneath);
+            combineInto<op, over>(pixels + x + 64, high, n - 64, beneath);
         }
     }
 }
 
 #endif  // QD_X86_KERNELS
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
-                std::ptrdiff_t stride, Simd simd) {
+                std::ptrdiff_t stride, std::uint8_t colour, Simd simd) {
 #if QD_X86_KERNELS
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
-        unpackRowsAvx512<op>(in, width, height, pixels, stride);
+        unpackRowsAvx512<op, over>(in, width, height, pixels, stride, colour);
         return;
     }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
-        unpackRowsAvx2<op>(in, width, height, pixels, stride);
-        unpackRowsFrom<op>(in, width, height, 4 * (width / kWideGroup), pixels, stride);
+        unpackRowsAvx2<op, over>(in, width, height, pixels, stride, colour);
+        unpackRowsFrom<op, over>(in, width, height, 4 * (width / kWideGroup), pixels, stride,
+                                 colour);
         return;
     }
 #else
     (void)simd;
 #endif
-    unpackRowsFrom<op>(in, width, height, 0, pixels, stride);
+    unpackRowsFrom<op, over>(in, width, height, 0, pixels, stride, colour);
+}
+
+template <bool over>
+void unpackWithOp(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
+                  std::ptrdiff_t stride, RasterOp op, std::uint8_t colour, Simd simd) {
+    switch (op) {
+        case RasterOp::Or:
+            unpackRows<RasterOp::Or, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::And:
+            unpackRows<RasterOp::And, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::InvertCopy:
+            unpackRows<RasterOp::InvertCopy, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::Copy:
+            unpackRows<RasterOp::Copy, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::Xor:
+            unpackRows<RasterOp::Xor, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+    }
 }
 
 }  // namespace
@@ -401,23 +435,13 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
 
 void unpackPlaneStrips(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
                        std::ptrdiff_t stride, RasterOp op, Simd simd) {
-    switch (op) {
-        case RasterOp::Or:
-            unpackRows<RasterOp::Or>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::And:
-            unpackRows<RasterOp::And>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::InvertCopy:
-            unpackRows<RasterOp::InvertCopy>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::Copy:
-            unpackRows<RasterOp::Copy>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::Xor:
-            unpackRows<RasterOp::Xor>(in, width, height, pixels, stride, simd);
-            break;
-    }
+    unpackWithOp<false>(in, width, height, pixels, stride, op, 0, simd);
+}
+
+void unpackPlaneStripsOver(const std::uint8_t* in, int width, int height, int colour,
+                           std::uint8_t* pixels, std::ptrdiff_t stride, RasterOp op, Simd simd) {
+    unpackWithOp<true>(in, width, height, pixels, stride, op,
+                       static_cast<std::uint8_t>(colour & 15), simd);
 }
 
 }  // namespace qd

@@ -24,8 +24,7 @@ public:
     // Fails (returns false, nothing changes) when the display cannot provide the mode.
     [[nodiscard]] bool setGraphicsMode();
     void setTextMode();
-    // Blanks the screen and homes the cursor; in the graphics mode every pixel takes the colour.
-    void clear(int colour = 0);
+    void clear();
     void locate(int row, int column);
     // Text in code page 437 bytes, one cell per character.
     void print(std::string_view text, bool newline);
