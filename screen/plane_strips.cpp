@@ -246,12 +246,19 @@ QD_TARGET_AVX512 inline std::uint64_t firstBits(int n) {
     return _bzhi_u64(~0ULL, static_cast<unsigned>(n));
 }
 
-// Lane k of four (the extract that leaves nothing undefined).
-template <int k>
-QD_TARGET_AVX512 inline __m128i lane(__m512i v) {
-    return _mm512_maskz_extracti32x4_epi32(0xF, v, k);
+// (GCC takes the undefined upper part of an extract to memory for an uninitialised value.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The plane strips of 128 pixels, lane k holding plane k's sixteen bytes.
+QD_TARGET_AVX512 inline __m512i planesOf(__m512i low, __m512i high, __m512i pickPlane,
+                                         __m512i gather) {
+    return _mm512_permutex2var_epi8(_mm512_gf2p8affine_epi64_epi8(pickPlane, low, 0), gather,
+                                    _mm512_gf2p8affine_epi64_epi8(pickPlane, high, 0));
 }
 
+// Two steps at a time while they lie inside the row, so that each plane gets 32 bytes a store.
 QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
                                      int height, std::uint8_t* out) {
     const int strip = (width + 7) / 8;
@@ -260,8 +267,29 @@ QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t 
     // picks bit k.
     const __m512i pickPlane = _mm512_set1_epi64(0x08040201);
     const __m512i gather = _mm512_loadu_si512(kPackOrder.data());
+    // The planes of two steps side by side, for 32-byte stores: planes 0 and 1, then 2 and 3.
+    const __m512i firstHalves = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i secondHalves = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
     for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
-        for (int x = 0; x < width; x += kAvx512Group) {
+        int x = 0;
+        for (; x + 2 * kAvx512Group <= width; x += 2 * kAvx512Group) {
+            const std::uint8_t* px = pixels + x;
+            const __m512i a =
+                planesOf(_mm512_loadu_si512(px), _mm512_loadu_si512(px + 64), pickPlane, gather);
+            const __m512i b = planesOf(_mm512_loadu_si512(px + 128), _mm512_loadu_si512(px + 192),
+                                       pickPlane, gather);
+            const __m512i planes01 = _mm512_permutex2var_epi64(a, firstHalves, b);
+            const __m512i planes23 = _mm512_permutex2var_epi64(a, secondHalves, b);
+            std::uint8_t* o = out + x / 8;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_castsi512_si256(planes01));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + strip),
+                                _mm512_extracti64x4_epi64(planes01, 1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 2 * strip),
+                                _mm512_castsi512_si256(planes23));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 3 * strip),
+                                _mm512_extracti64x4_epi64(planes23, 1));
+        }
+        for (; x < width; x += kAvx512Group) {
             const int n = std::min(kAvx512Group, width - x);
             __m512i low;
             __m512i high;
@@ -273,25 +301,29 @@ QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t 
                 low = _mm512_maskz_loadu_epi8(firstBits(std::min(n, 64)), pixels + x);
                 high = _mm512_maskz_loadu_epi8(firstBits(std::max(n - 64, 0)), pixels + x + 64);
             }
-            const __m512i planes =
-                _mm512_permutex2var_epi8(_mm512_gf2p8affine_epi64_epi8(pickPlane, low, 0), gather,
-                                         _mm512_gf2p8affine_epi64_epi8(pickPlane, high, 0));
+            const __m512i planes = planesOf(low, high, pickPlane, gather);
             std::uint8_t* o = out + x / 8;
             if (n == kAvx512Group) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), lane<0>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip), lane<1>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip), lane<2>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip), lane<3>(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm512_castsi512_si128(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip),
+                                 _mm512_extracti32x4_epi32(planes, 1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip),
+                                 _mm512_extracti32x4_epi32(planes, 2));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip),
+                                 _mm512_extracti32x4_epi32(planes, 3));
             } else {
                 const auto bytes = static_cast<__mmask16>(firstBits((n + 7) / 8));
-                _mm_mask_storeu_epi8(o, bytes, lane<0>(planes));
-                _mm_mask_storeu_epi8(o + strip, bytes, lane<1>(planes));
-                _mm_mask_storeu_epi8(o + 2 * strip, bytes, lane<2>(planes));
-                _mm_mask_storeu_epi8(o + 3 * strip, bytes, lane<3>(planes));
+                _mm_mask_storeu_epi8(o, bytes, _mm512_castsi512_si128(planes));
+                _mm_mask_storeu_epi8(o + strip, bytes, _mm512_extracti32x4_epi32(planes, 1));
+                _mm_mask_storeu_epi8(o + 2 * strip, bytes, _mm512_extracti32x4_epi32(planes, 2));
+                _mm_mask_storeu_epi8(o + 3 * strip, bytes, _mm512_extracti32x4_epi32(planes, 3));
             }
         }
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template <RasterOp op>
 QD_TARGET_AVX512 inline __m512i combineAvx512(__m512i s, __m512i p) {
