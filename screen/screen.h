@@ -66,7 +66,8 @@ private:
 
     Display& display_;
     Mode mode_ = Mode::Text;
-    std::array<std::uint8_t, kWidth * kHeight> plane_{};
+    // Every row starts on a cache line, so the wide stores of a whole row never straddle two.
+    alignas(64) std::array<std::uint8_t, kWidth * kHeight> plane_{};
     std::array<std::uint8_t, kRows * kColumns> text_{};
     std::array<std::uint8_t, kWidth * kHeight> textFrame_{};
     std::uint64_t textFrameVersion_ = ~0ULL;
