@@ -34,10 +34,11 @@ RasterOp tintRasterOp(int option) {
 }
 
 void drawTintedPainting(Program& p, const TintChoice& choice) {
-    // The screen cleared and filled with the tint colour (on the cleared screen a fill reaches
-    // every pixel) in one step.
-    p.screen.clear(choice.colour);
-    put(p.screen, 0, 0, p.buffers.screenSave, tintRasterOp(choice.option));
+    // The painting on a screen filled with the tint colour. The screen save holds the whole
+    // screen, so the put reaches every pixel: it is made over the colour straight away, and the
+    // screen is not filled first.
+    p.screen.locate(1, 1);
+    putOver(p.screen, 0, 0, p.buffers.screenSave, tintRasterOp(choice.option), choice.colour);
 }
 
 void drawTintStatus(Program& p, const TintChoice& choice, TintStatus status) {

@@ -1,5 +1,7 @@
 #include "platform/window_pixels.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if QD_X86_KERNELS
@@ -91,10 +93,25 @@ QD_TARGET_AVX512 inline __m512i sixteen(__m512i palette, const std::uint8_t* col
         palette);
 }
 
+// Up to sixteen pixels, masked to the first n.
+QD_TARGET_AVX512 inline void someArgb(__m512i palette, const std::uint8_t* colours,
+                                      std::uint32_t* argb, int n) {
+    const auto mask = static_cast<__mmask16>((1u << n) - 1);
+    _mm512_mask_storeu_epi32(
+        argb, mask,
+        _mm512_maskz_permutexvar_epi32(
+            mask, _mm512_maskz_cvtepu8_epi32(mask, _mm_maskz_loadu_epi8(mask, colours)), palette));
+}
+
 QD_TARGET_AVX512 void coloursToArgbAvx512(const std::uint8_t* colours, std::uint32_t* argb,
                                           int count) {
     const __m512i palette = _mm512_loadu_si512(kWindowPalette.data());
-    int i = 0;
+    // The pixels up to the first 64-byte boundary of the output first, so that no store of the
+    // rest straddles two cache lines.
+    const int head = std::min(
+        count, static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(argb) % 64) % 64 / 4));
+    if (head > 0) someArgb(palette, colours, argb, head);
+    int i = head;
     for (; i + 64 <= count; i += 64) {
         _mm512_storeu_si512(argb + i, sixteen(palette, colours + i));
         _mm512_storeu_si512(argb + i + 16, sixteen(palette, colours + i + 16));
@@ -102,14 +119,7 @@ QD_TARGET_AVX512 void coloursToArgbAvx512(const std::uint8_t* colours, std::uint
         _mm512_storeu_si512(argb + i + 48, sixteen(palette, colours + i + 48));
     }
     for (; i + 16 <= count; i += 16) _mm512_storeu_si512(argb + i, sixteen(palette, colours + i));
-    if (i < count) {
-        const auto mask = static_cast<__mmask16>((1u << (count - i)) - 1);
-        _mm512_mask_storeu_epi32(
-            argb + i, mask,
-            _mm512_maskz_permutexvar_epi32(
-                mask, _mm512_maskz_cvtepu8_epi32(mask, _mm_maskz_loadu_epi8(mask, colours + i)),
-                palette));
-    }
+    if (i < count) someArgb(palette, colours + i, argb + i, count - i);
 }
 
 #endif  // QD_X86_KERNELS

@@ -68,7 +68,12 @@ void capture(Screen& screen, int x1, int y1, int x2, int y2, ImageBuffer& buffer
     packPlaneStrips(screen.planeRow(y1) + x1, Screen::kWidth, w, h, out + 4);
 }
 
-void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
+namespace {
+
+// The block held in the buffer on the screen with its top-left pixel at (x, y), or nothing for an
+// empty block; throws FatalError where it does not fit.
+template <typename Unpack>
+void putBlock(Screen& screen, int x, int y, const ImageBuffer& buffer, Unpack unpack) {
     if (!buffer.allocated()) {
         throw FatalError("put of " + buffer.name() + " at (" + std::to_string(x) + "," +
                          std::to_string(y) + "): the buffer holds no block");
@@ -82,8 +87,22 @@ void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
         throw FatalError("put of " + buffer.name() + " at " + rectangle(x, y, x2, y2) +
                          ": the block does not lie on the screen or overruns its buffer");
     }
-    unpackPlaneStrips(buffer.data() + 4, w, h, screen.planeRow(y) + x, Screen::kWidth, op);
+    unpack(buffer.data() + 4, w, h, screen.planeRow(y) + x);
     screen.markRowsDrawn(y, y2);
+}
+
+}  // namespace
+
+void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
+    putBlock(screen, x, y, buffer, [&](const std::uint8_t* in, int w, int h, std::uint8_t* at) {
+        unpackPlaneStrips(in, w, h, at, Screen::kWidth, op);
+    });
+}
+
+void putOver(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op, int colour) {
+    putBlock(screen, x, y, buffer, [&](const std::uint8_t* in, int w, int h, std::uint8_t* at) {
+        unpackPlaneStripsOver(in, w, h, colour, at, Screen::kWidth, op);
+    });
 }
 
 }  // namespace qd

@@ -49,5 +49,8 @@ private:
 void capture(Screen& screen, int x1, int y1, int x2, int y2, ImageBuffer& buffer);
 // Draws the block held in the buffer with its top-left pixel at (x, y).
 void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op);
+// As put, with pixels of the colour beneath the block instead of those the screen shows there: a
+// put on a screen of one colour without filling it first.
+void putOver(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op, int colour);
 
 }  // namespace qd

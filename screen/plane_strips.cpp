@@ -63,10 +63,11 @@ inline std::uint64_t combine(std::uint64_t s, std::uint64_t p) {
 }
 
 // Unpacks strip bytes from..strip-1 of every row eight pixels at a time and combines them with
-// the pixels beneath; only the block's own pixels are touched.
-template <RasterOp op>
+// the pixels beneath (over: with the colour instead); only the block's own pixels are touched.
+template <RasterOp op, bool over>
 void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std::uint8_t* pixels,
-                    std::ptrdiff_t stride) {
+                    std::ptrdiff_t stride, std::uint8_t colour) {
+    const std::uint64_t beneath = kLowBits * colour;
     const int strip = (width + 7) / 8;
     const int whole = width / 8;
     for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
@@ -76,13 +77,13 @@ void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std
                                     (kSpread[in[3 * strip + j]] << 3);
             std::uint8_t* dst = pixels + 8 * j;
             if (j < whole) {
-                std::uint64_t s;
-                std::memcpy(&s, dst, 8);
+                std::uint64_t s = beneath;
+                if constexpr (!over) std::memcpy(&s, dst, 8);
                 const std::uint64_t result = combine<op>(s, p);
                 std::memcpy(dst, &result, 8);
             } else {
                 const int n = width - 8 * j;
-                storePartial(dst, n, combine<op>(loadPartial(dst, n), p));
+                storePartial(dst, n, combine<op>(over ? beneath : loadPartial(dst, n), p));
             }
         }
     }
@@ -162,9 +163,11 @@ __attribute__((target("avx2"))) inline __m256i coloursOf(__m256i plane0, __m256i
                                            _mm256_and_si256(plane3, _mm256_set1_epi8(8))));
 }
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int width, int height,
-                                                    std::uint8_t* pixels, std::ptrdiff_t stride) {
+                                                    std::uint8_t* pixels, std::ptrdiff_t stride,
+                                                    std::uint8_t colour) {
+    const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
     const int strip = (width + 7) / 8;
     const int groups = width / kWideGroup;
     // Groups whose planes can be read 16 bytes at a time without passing the end of a strip; the
@@ -200,6 +203,8 @@ __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int 
             auto* at = reinterpret_cast<__m256i*>(dst + kWideGroup * g);
             if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
                 _mm256_storeu_si256(at, combineAvx2<op>(p, p));
+            } else if constexpr (over) {
+                _mm256_storeu_si256(at, combineAvx2<op>(beneath, p));
             } else {
                 _mm256_storeu_si256(at, combineAvx2<op>(_mm256_loadu_si256(at), p));
             }
@@ -241,12 +246,19 @@ QD_TARGET_AVX512 inline std::uint64_t firstBits(int n) {
     return _bzhi_u64(~0ULL, static_cast<unsigned>(n));
 }
 
-// Lane k of four (the extract that leaves nothing undefined).
-template <int k>
-QD_TARGET_AVX512 inline __m128i lane(__m512i v) {
-    return _mm512_maskz_extracti32x4_epi32(0xF, v, k);
+// (GCC takes the undefined upper part of an extract to memory for an uninitialised value.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// The plane strips of 128 pixels, lane k holding plane k's sixteen bytes.
+QD_TARGET_AVX512 inline __m512i planesOf(__m512i low, __m512i high, __m512i pickPlane,
+                                         __m512i gather) {
+    return _mm512_permutex2var_epi8(_mm512_gf2p8affine_epi64_epi8(pickPlane, low, 0), gather,
+                                    _mm512_gf2p8affine_epi64_epi8(pickPlane, high, 0));
 }
 
+// Two steps at a time while they lie inside the row, so that each plane gets 32 bytes a store.
 QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
                                      int height, std::uint8_t* out) {
     const int strip = (width + 7) / 8;
@@ -255,8 +267,29 @@ QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t 
     // picks bit k.
     const __m512i pickPlane = _mm512_set1_epi64(0x08040201);
     const __m512i gather = _mm512_loadu_si512(kPackOrder.data());
+    // The planes of two steps side by side, for 32-byte stores: planes 0 and 1, then 2 and 3.
+    const __m512i firstHalves = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i secondHalves = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
     for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
-        for (int x = 0; x < width; x += kAvx512Group) {
+        int x = 0;
+        for (; x + 2 * kAvx512Group <= width; x += 2 * kAvx512Group) {
+            const std::uint8_t* px = pixels + x;
+            const __m512i a =
+                planesOf(_mm512_loadu_si512(px), _mm512_loadu_si512(px + 64), pickPlane, gather);
+            const __m512i b = planesOf(_mm512_loadu_si512(px + 128), _mm512_loadu_si512(px + 192),
+                                       pickPlane, gather);
+            const __m512i planes01 = _mm512_permutex2var_epi64(a, firstHalves, b);
+            const __m512i planes23 = _mm512_permutex2var_epi64(a, secondHalves, b);
+            std::uint8_t* o = out + x / 8;
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm512_castsi512_si256(planes01));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + strip),
+                                _mm512_extracti64x4_epi64(planes01, 1));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 2 * strip),
+                                _mm512_castsi512_si256(planes23));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 3 * strip),
+                                _mm512_extracti64x4_epi64(planes23, 1));
+        }
+        for (; x < width; x += kAvx512Group) {
             const int n = std::min(kAvx512Group, width - x);
             __m512i low;
             __m512i high;
@@ -268,25 +301,29 @@ QD_TARGET_AVX512 void packRowsAvx512(const std::uint8_t* pixels, std::ptrdiff_t 
                 low = _mm512_maskz_loadu_epi8(firstBits(std::min(n, 64)), pixels + x);
                 high = _mm512_maskz_loadu_epi8(firstBits(std::max(n - 64, 0)), pixels + x + 64);
             }
-            const __m512i planes =
-                _mm512_permutex2var_epi8(_mm512_gf2p8affine_epi64_epi8(pickPlane, low, 0), gather,
-                                         _mm512_gf2p8affine_epi64_epi8(pickPlane, high, 0));
+            const __m512i planes = planesOf(low, high, pickPlane, gather);
             std::uint8_t* o = out + x / 8;
             if (n == kAvx512Group) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), lane<0>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip), lane<1>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip), lane<2>(planes));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip), lane<3>(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm512_castsi512_si128(planes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip),
+                                 _mm512_extracti32x4_epi32(planes, 1));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip),
+                                 _mm512_extracti32x4_epi32(planes, 2));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip),
+                                 _mm512_extracti32x4_epi32(planes, 3));
             } else {
                 const auto bytes = static_cast<__mmask16>(firstBits((n + 7) / 8));
-                _mm_mask_storeu_epi8(o, bytes, lane<0>(planes));
-                _mm_mask_storeu_epi8(o + strip, bytes, lane<1>(planes));
-                _mm_mask_storeu_epi8(o + 2 * strip, bytes, lane<2>(planes));
-                _mm_mask_storeu_epi8(o + 3 * strip, bytes, lane<3>(planes));
+                _mm_mask_storeu_epi8(o, bytes, _mm512_castsi512_si128(planes));
+                _mm_mask_storeu_epi8(o + strip, bytes, _mm512_extracti32x4_epi32(planes, 1));
+                _mm_mask_storeu_epi8(o + 2 * strip, bytes, _mm512_extracti32x4_epi32(planes, 2));
+                _mm_mask_storeu_epi8(o + 3 * strip, bytes, _mm512_extracti32x4_epi32(planes, 3));
             }
         }
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template <RasterOp op>
 QD_TARGET_AVX512 inline __m512i combineAvx512(__m512i s, __m512i p) {
@@ -298,11 +335,13 @@ QD_TARGET_AVX512 inline __m512i combineAvx512(__m512i s, __m512i p) {
     return p;
 }
 
-template <RasterOp op>
-QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
+template <RasterOp op, bool over>
+QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n, __m512i beneath) {
     if (n >= 64) {
         if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
             _mm512_storeu_si512(at, combineAvx512<op>(p, p));
+        } else if constexpr (over) {
+            _mm512_storeu_si512(at, combineAvx512<op>(beneath, p));
         } else {
             _mm512_storeu_si512(at, combineAvx512<op>(_mm512_loadu_si512(at), p));
         }
@@ -310,6 +349,8 @@ QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
         const __mmask64 mask = firstBits(n);
         if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
             _mm512_mask_storeu_epi8(at, mask, combineAvx512<op>(p, p));
+        } else if constexpr (over) {
+            _mm512_mask_storeu_epi8(at, mask, combineAvx512<op>(beneath, p));
         } else {
             _mm512_mask_storeu_epi8(at, mask,
                                     combineAvx512<op>(_mm512_maskz_loadu_epi8(mask, at), p));
@@ -317,10 +358,12 @@ QD_TARGET_AVX512 inline void combineInto(std::uint8_t* at, __m512i p, int n) {
     }
 }
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int height,
-                                       std::uint8_t* pixels, std::ptrdiff_t stride) {
+                                       std::uint8_t* pixels, std::ptrdiff_t stride,
+                                       std::uint8_t colour) {
     const int strip = (width + 7) / 8;
+    const __m512i beneath = _mm512_set1_epi8(static_cast<char>(colour));
     // Word j of a transpose: pixel i of eight takes bit 7 - i of the four plane bytes, which sit
     // in bytes 7 (plane 0) down to 4 (plane 3) of the matrix word, so that plane k lands in bit k.
     const __m512i pickPixel = _mm512_set1_epi64(0x0102040810204080LL);
@@ -352,31 +395,54 @@ QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int he
                 pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, lowOrder, planes), 0);
             const __m512i high = _mm512_gf2p8affine_epi64_epi8(
                 pickPixel, _mm512_maskz_permutexvar_epi8(planeBytes, highOrder, planes), 0);
-            combineInto<op>(pixels + x, low, n);
-            combineInto<op>(pixels + x + 64, high, n - 64);
+            combineInto<op, over>(pixels + x, low, n, beneath);
+            combineInto<op, over>(pixels + x + 64, high, n - 64, beneath);
         }
     }
 }
 
 #endif  // QD_X86_KERNELS
 
-template <RasterOp op>
+template <RasterOp op, bool over>
 void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
-                std::ptrdiff_t stride, Simd simd) {
+                std::ptrdiff_t stride, std::uint8_t colour, Simd simd) {
 #if QD_X86_KERNELS
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
-        unpackRowsAvx512<op>(in, width, height, pixels, stride);
+        unpackRowsAvx512<op, over>(in, width, height, pixels, stride, colour);
         return;
     }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
-        unpackRowsAvx2<op>(in, width, height, pixels, stride);
-        unpackRowsFrom<op>(in, width, height, 4 * (width / kWideGroup), pixels, stride);
+        unpackRowsAvx2<op, over>(in, width, height, pixels, stride, colour);
+        unpackRowsFrom<op, over>(in, width, height, 4 * (width / kWideGroup), pixels, stride,
+                                 colour);
         return;
     }
 #else
     (void)simd;
 #endif
-    unpackRowsFrom<op>(in, width, height, 0, pixels, stride);
+    unpackRowsFrom<op, over>(in, width, height, 0, pixels, stride, colour);
+}
+
+template <bool over>
+void unpackWithOp(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
+                  std::ptrdiff_t stride, RasterOp op, std::uint8_t colour, Simd simd) {
+    switch (op) {
+        case RasterOp::Or:
+            unpackRows<RasterOp::Or, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::And:
+            unpackRows<RasterOp::And, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::InvertCopy:
+            unpackRows<RasterOp::InvertCopy, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::Copy:
+            unpackRows<RasterOp::Copy, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+        case RasterOp::Xor:
+            unpackRows<RasterOp::Xor, over>(in, width, height, pixels, stride, colour, simd);
+            break;
+    }
 }
 
 }  // namespace
@@ -401,23 +467,13 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
 
 void unpackPlaneStrips(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
                        std::ptrdiff_t stride, RasterOp op, Simd simd) {
-    switch (op) {
-        case RasterOp::Or:
-            unpackRows<RasterOp::Or>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::And:
-            unpackRows<RasterOp::And>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::InvertCopy:
-            unpackRows<RasterOp::InvertCopy>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::Copy:
-            unpackRows<RasterOp::Copy>(in, width, height, pixels, stride, simd);
-            break;
-        case RasterOp::Xor:
-            unpackRows<RasterOp::Xor>(in, width, height, pixels, stride, simd);
-            break;
-    }
+    unpackWithOp<false>(in, width, height, pixels, stride, op, 0, simd);
+}
+
+void unpackPlaneStripsOver(const std::uint8_t* in, int width, int height, int colour,
+                           std::uint8_t* pixels, std::ptrdiff_t stride, RasterOp op, Simd simd) {
+    unpackWithOp<true>(in, width, height, pixels, stride, op,
+                       static_cast<std::uint8_t>(colour & 15), simd);
 }
 
 }  // namespace qd

@@ -21,4 +21,10 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
 void unpackPlaneStrips(const std::uint8_t* in, int width, int height, std::uint8_t* pixels,
                        std::ptrdiff_t stride, RasterOp op, Simd simd = bestSimd());
 
+// As unpackPlaneStrips, with pixels of the colour beneath the block instead of those the rows
+// hold: for a block put on a screen of one colour without filling it first.
+void unpackPlaneStripsOver(const std::uint8_t* in, int width, int height, int colour,
+                           std::uint8_t* pixels, std::ptrdiff_t stride, RasterOp op,
+                           Simd simd = bestSimd());
+
 }  // namespace qd

@@ -24,9 +24,9 @@ void Screen::setTextMode() {
     clear();
 }
 
-void Screen::clear(int colour) {
+void Screen::clear() {
     if (mode_ == Mode::Graphics) {
-        plane_.fill(static_cast<std::uint8_t>(colour & 15));
+        plane_.fill(0);
     } else {
         text_.fill(' ');
     }

@@ -24,8 +24,7 @@ public:
     // Fails (returns false, nothing changes) when the display cannot provide the mode.
     [[nodiscard]] bool setGraphicsMode();
     void setTextMode();
-    // Blanks the screen and homes the cursor; in the graphics mode every pixel takes the colour.
-    void clear(int colour = 0);
+    void clear();
     void locate(int row, int column);
     // Text in code page 437 bytes, one cell per character.
     void print(std::string_view text, bool newline);
@@ -67,7 +66,8 @@ private:
 
     Display& display_;
     Mode mode_ = Mode::Text;
-    std::array<std::uint8_t, kWidth * kHeight> plane_{};
+    // Every row starts on a cache line, so the wide stores of a whole row never straddle two.
+    alignas(64) std::array<std::uint8_t, kWidth * kHeight> plane_{};
     std::array<std::uint8_t, kRows * kColumns> text_{};
     std::array<std::uint8_t, kWidth * kHeight> textFrame_{};
     std::uint64_t textFrameVersion_ = ~0ULL;

@@ -54,17 +54,18 @@ TEST(Palette, OnlyTheLowFourBitsCount) {
 
 TEST(Palette, EveryFormConvertsLikeOneLookupAPixelAtAnyLengthAndAlignment) {
     // Every byte value at every position, so the wide forms' lanes and tails all see each colour.
-    std::vector<std::uint8_t> colours(700);
+    std::vector<std::uint8_t> colours(720);
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = static_cast<std::uint8_t>(i * 37 + i / 256);
     for (const Simd simd : availableSimds()) {
-        for (int offset = 0; offset < 8; ++offset) {
+        for (int offset = 0; offset < 16; ++offset) {
             for (const int count :
                  {0, 1, 2, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 79, 80, 81, 100, 640, 691}) {
-                // Room around the output, which must stay untouched.
-                std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 10, 0x12345678);
-                coloursToArgb(colours.data() + offset, out.data() + 1 + offset % 3, count, simd);
-                const std::size_t start = 1 + static_cast<std::size_t>(offset % 3);
+                // Room around the output, which must stay untouched; the output starts at every
+                // place within a cache line.
+                std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 20, 0x12345678);
+                coloursToArgb(colours.data() + offset, out.data() + 1 + offset, count, simd);
+                const std::size_t start = 1 + static_cast<std::size_t>(offset);
                 for (std::size_t i = 0; i < out.size(); ++i) {
                     const bool inside = i >= start && i < start + static_cast<std::size_t>(count);
                     const std::uint32_t expected =

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/simd.h"
@@ -95,6 +96,23 @@ Bytes modelUnpack(Bytes plane, const Bytes& strips, int x, int y, int width, int
     return plane;
 }
 
+Bytes unpackOver(Bytes plane, const Bytes& strips, int x, int y, int width, int height, int colour,
+                 RasterOp op, Simd simd) {
+    unpackPlaneStripsOver(strips.data(), width, height, colour, plane.data() + y * kWidth + x,
+                          kWidth, op, simd);
+    return plane;
+}
+
+// A put over a colour by the model: the block's rectangle filled with the colour, then the put.
+Bytes modelUnpackOver(Bytes plane, const Bytes& strips, int x, int y, int width, int height,
+                      int colour, RasterOp op) {
+    for (int row = 0; row < height; ++row)
+        for (int i = 0; i < width; ++i)
+            plane[static_cast<std::size_t>((y + row) * kWidth + x + i)] =
+                static_cast<std::uint8_t>(colour);
+    return modelUnpack(std::move(plane), strips, x, y, width, height, op);
+}
+
 std::string where(Simd simd, int x, int width, RasterOp op) {
     return std::string(simdName(simd)) + " x " + std::to_string(x) + " width " +
            std::to_string(width) + " op " + std::to_string(static_cast<int>(op));
@@ -168,6 +186,29 @@ TEST(PlaneStripsTest, EveryFormAgreesOnWholeScreensAndTheScreensRightEdge) {
                           modelUnpack(plane, strips, x, y, width, 5, op))
                     << where(simd, x, width, op);
         }
+    }
+}
+
+TEST(PlaneStripsTest, EveryFormPutsOverAColourAsOverAScreenFilledWithIt) {
+    // Only the block's rectangle takes the colour; the pixels around it stay as they were.
+    const Bytes plane = randomPlane(6);
+    for (const Simd simd : availableSimds()) {
+        for (const int width : testWidths()) {
+            const Bytes strips = randomStrips(width, 3, static_cast<std::uint32_t>(200 + width));
+            for (int x = 0; x < 16; x += 3) {
+                const int y = (width + x) % 13;
+                const int colour = (width + x) % 16;
+                for (const RasterOp op : kOps)
+                    ASSERT_EQ(unpackOver(plane, strips, x, y, width, 3, colour, op, simd),
+                              modelUnpackOver(plane, strips, x, y, width, 3, colour, op))
+                        << where(simd, x, width, op) << " colour " << colour;
+            }
+        }
+        const Bytes whole = randomStrips(kWidth, kHeight, 7);
+        for (const RasterOp op : kOps)
+            EXPECT_EQ(unpackOver(plane, whole, 0, 0, kWidth, kHeight, 9, op, simd),
+                      modelUnpackOver(plane, whole, 0, 0, kWidth, kHeight, 9, op))
+                << simdName(simd) << " op " << static_cast<int>(op);
     }
 }
 

@@ -127,20 +127,6 @@ TEST_F(ScreenTest, ClearAndEnteringTheGraphicsModeZeroEveryPixelAndHomeTheCursor
     }
 }
 
-TEST_F(ScreenTest, ClearingToAColourGivesItToEveryPixelAndHomesTheCursor) {
-    for (const int colour : {0, 1, 9, 15}) {
-        for (int y = 0; y < Screen::kHeight; ++y)
-            for (int x = 0; x < Screen::kWidth; ++x) screen.setPixel(x, y, (x * 7 + y) % 16);
-        screen.locate(12, 40);
-        screen.clear(colour);
-        EXPECT_EQ(screen.cursorRow(), 1);
-        EXPECT_EQ(screen.cursorColumn(), 1);
-        for (int y = 0; y < Screen::kHeight; ++y)
-            for (int x = 0; x < Screen::kWidth; ++x)
-                ASSERT_EQ(screen.readPixel(x, y), colour) << colour << " at " << x << "," << y;
-    }
-}
-
 TEST_F(ScreenTest, PlotSetsThePixelAndThePen) {
     screen.plot(123, 45, 11);
     EXPECT_EQ(screen.readPixel(123, 45), 11);
