@@ -614,7 +614,8 @@
     Module.FS.writeFile(path, bytes);
     return storeFile(path).then(() => {
       say(name + ' is in your paintings folder: load it from the Files Menu.' +
-        (changed ? ' ' + pixelsText(changed) + ' took the nearest of the 16 colours.' : ''));
+        (changed ? ' ' + pixelsText(changed) + ' of the painting took the nearest of the 16 ' +
+          'colours.' : ''));
       return true;
     }, (error) => {
       // The folder goes back to what the storage holds.

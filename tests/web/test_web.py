@@ -1,6 +1,7 @@
 """End-to-end tests of the browser build in headless Chromium: the page against the headless
 harness, the tune's notes, the paintings folder in the browser's storage, the buttons and the
 leave question."""
+import json
 import os
 import shutil
 import struct
@@ -317,6 +318,56 @@ class FolderTest(BrowserTestCase):
 
     def upload(self, path):
         upload(self.page, path)
+
+    def test_a_png_upload_is_imported_exactly_refused_or_mapped_with_consent(self):
+        self.start()
+        with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
+            with open(SAMPLE, "rb") as sample:
+                painting = sample.read()
+            shutil.copy(SAMPLE, os.path.join(folder, "EYES.QD1"))
+            subprocess.run([HARNESS, "--export", "EYES.QD1", "eyes.png", "--scale", "2"],
+                           cwd=folder, check=True)
+            # The same picture with two pixels of a colour of its own.
+            rgb = bytearray(png.indexed_to_rgb(os.path.join(folder, "eyes.png")))
+            for x, y in [(5, 7), (300, 900)]:
+                rgb[(y * 1280 + x) * 3:(y * 1280 + x) * 3 + 3] = b"\x12\x34\x56"
+            with open(os.path.join(folder, "odd.png"), "wb") as f:
+                f.write(png.rgb_png(1280, 960, bytes(rgb)))
+            with open(os.path.join(folder, "wide.png"), "wb") as f:
+                f.write(png.rgb_png(641, 200, bytes(641 * 200 * 3)))
+            status = "document.getElementById('status').textContent"
+            cases = [("eyes.png", None, "EYES2.QD1", "is in your paintings folder"),
+                     ("wide.png", None, None, "641 x 200"),
+                     ("odd.png", False, None,
+                      "2 pixels are not of the 16 colours, the first at (5, 7) in #123456"),
+                     ("odd.png", True, "ODD.QD1",
+                      "1 pixel of the painting took the nearest of the 16 colours")]
+            for upload_name, consent, stored, said in cases:
+                with self.subTest(upload=upload_name, consent=consent):
+                    source = os.path.join(folder, upload_name)
+                    if stored == "EYES2.QD1":
+                        source = os.path.join(folder, "eyes2.png")
+                        shutil.copy(os.path.join(folder, "eyes.png"), source)
+                    self.page.evaluate(f"{status} = ''; qdPage.asked = [];"
+                                       " qdPage.ask = (q) => { qdPage.asked.push(q);"
+                                       f" return {json.dumps(bool(consent))}; }}")
+                    self.upload(source)
+                    text = self.page.wait_for(f"{status} && {status}", what=upload_name)
+                    self.assertIn(said, text)
+                    self.assertEqual(len(self.page.evaluate("qdPage.asked")),
+                                     0 if consent is None else 1)
+                    if stored:
+                        self.assertIsNotNone(self.stored_bytes(stored))
+                    else:
+                        self.assertNotIn("WIDE.QD1", self.folder())
+                        self.assertNotIn("ODD.QD1", self.folder())
+        # The export of a painting comes back byte for byte; the mapped one has its one pixel
+        # sampled from the odd ones (the other lies between the samples) in its nearest colour.
+        self.assertTrue(self.stored_bytes("EYES2.QD1") == painting, "EYES2.QD1 is not EYES.QD1")
+        mapped = block_colours(self.stored_bytes("ODD.QD1"))
+        original = block_colours(painting)
+        changed = [i for i in range(len(original)) if mapped[i] != original[i]]
+        self.assertEqual(len(changed), 1)
 
     def test_a_broken_upload_is_refused_and_a_painting_is_added(self):
         self.start()
