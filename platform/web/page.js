@@ -270,7 +270,10 @@
   }
 
   page.persist = function (path) {
-    return storeFile(path).then(() => 0, (error) => {
+    return storeFile(path).then(() => {
+      page.updateGallery();
+      return 0;
+    }, (error) => {
       page.message = 'Cannot write ' + baseName(path) + ': ' + storageReason(error) + '.';
       bounded(page.storageRefusals, page.message);
       return page.message.length;
@@ -357,6 +360,153 @@
         'until the page is closed.');
     }).then(() => Module.removeRunDependency('paintings-folder'));
   }
+
+  // Removes one painting from the browser's storage.
+  function deleteStored(path) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      openStorage((error, db) => {
+        if (error) return reject(error);
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          transaction.objectStore(IDBFS.DB_STORE_NAME).delete(path);
+        } catch (failure) {
+          return reject(failure);
+        }
+        transaction.oncomplete = () => resolve();
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          reject(transaction.error || e);
+        };
+        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+      });
+    });
+  }
+
+  // ---- The gallery: the paintings as the storage holds them ----
+
+  const galleryList = document.getElementById('gallery-list');
+  const THUMB_WIDTH = 160;
+  const THUMB_HEIGHT = 120;
+  let galleryReading = null;
+  let galleryAgain = false;
+
+  // The painting's 640 x 200 pixels drawn at 4:3 on a small canvas.
+  function thumbnail(bytes) {
+    const small = document.createElement('canvas');
+    small.width = THUMB_WIDTH;
+    small.height = THUMB_HEIGHT;
+    const rgba = Module._malloc(WIDTH * HEIGHT * 4);
+    const drawn = withBytes(bytes, (at, length) => Module._qd_painting_rgba(at, length, rgba));
+    if (drawn) {
+      const full = document.createElement('canvas');
+      full.width = WIDTH;
+      full.height = HEIGHT;
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.slice(rgba, rgba + WIDTH * HEIGHT * 4));
+      full.getContext('2d').putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
+      const context = small.getContext('2d');
+      context.imageSmoothingEnabled = false;
+      context.drawImage(full, 0, 0, THUMB_WIDTH, THUMB_HEIGHT);
+    }
+    Module._free(rgba);
+    return small;
+  }
+
+  function galleryRow(name, entry) {
+    // The program's own writes are stored as signed bytes.
+    const c = entry.contents;
+    const bytes = new Uint8Array(c.buffer, c.byteOffset, c.byteLength);
+    const row = document.createElement('li');
+    row.dataset.name = name;
+    row.appendChild(thumbnail(bytes));
+    const about = document.createElement('div');
+    about.className = 'about';
+    const title = document.createElement('span');
+    title.className = 'name';
+    title.textContent = name;
+    const facts = document.createElement('span');
+    facts.className = 'facts';
+    const stored = document.createElement('time');
+    stored.dateTime = entry.timestamp.toISOString();
+    stored.textContent = entry.timestamp.toLocaleString();
+    facts.append(bytes.length.toLocaleString('en') + ' bytes, ', stored);
+    const actions = document.createElement('div');
+    actions.className = 'actions';
+    const base = name.replace(/\.[^.]*$/, '');
+    for (const [label, act] of [['.QD1', () => downloadPainting(bytes, base, 'qd1')],
+      ['PNG', () => downloadPainting(bytes, base, pictureKind())],
+      ['Delete', () => page.deletePainting(name)]]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.setAttribute('aria-label', label + ' ' + name);
+      button.addEventListener('click', (e) => {
+        afterButton(e.currentTarget);
+        act();
+      });
+      actions.appendChild(button);
+    }
+    about.append(title, facts, actions);
+    row.appendChild(about);
+    return row;
+  }
+
+  function showGallery(stored) {
+    const paintings = [];
+    for (const [path, entry] of stored) {
+      const name = baseName(path);
+      if (name[0] !== '.' && /\.qd1$/i.test(name)) paintings.push([name, entry]);
+    }
+    paintings.sort((a, b) => b[1].timestamp - a[1].timestamp || (a[0] < b[0] ? -1 : 1));
+    galleryList.replaceChildren(...paintings.map(([name, entry]) => galleryRow(name, entry)));
+    if (!paintings.length) {
+      const none = document.createElement('li');
+      none.textContent = 'No paintings yet: save one from the Files Menu, or add one.';
+      galleryList.appendChild(none);
+    }
+    page.gallery = paintings.map(([name]) => name);
+  }
+
+  // Reads the storage and shows what it holds; one reading at a time, and a reading asked for
+  // during one follows it.
+  page.updateGallery = function () {
+    if (galleryReading) {
+      galleryAgain = true;
+      return galleryReading;
+    }
+    galleryReading = storedFiles().then(showGallery, (error) => {
+      say('The browser\'s storage cannot be read (' + reasonOf(error) + ').');
+    }).then(() => {
+      galleryReading = null;
+      if (galleryAgain) {
+        galleryAgain = false;
+        return page.updateGallery();
+      }
+    });
+    return galleryReading;
+  };
+
+  page.deletePainting = function (name) {
+    if (!page.ask('Delete ' + name + ' from your paintings in this browser? It cannot be ' +
+        'brought back.')) {
+      return Promise.resolve(false);
+    }
+    return deleteStored(FOLDER + '/' + name).then(() => {
+      say(name + ' is deleted.');
+      return true;
+    }, (error) => {
+      say(name + ' was not deleted: ' + storageReason(error) + '.');
+      return false;
+    }).then((deleted) => page.updateGallery().then(() => deleted));
+  };
+
+  // Another tab may have saved or deleted paintings meanwhile.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && galleryList.childElementCount) {
+      page.updateGallery();
+    }
+  });
 
   // ---- Leaving ----
 
@@ -454,6 +604,11 @@
 
   const PICTURE_SIZES = { 0: '640 x 200', 2: '1280 x 960' };
 
+  // The PNG size chosen beside the download button.
+  function pictureKind() {
+    return document.getElementById('png-size').value === '2' ? 'png2' : 'png';
+  }
+
   // Downloads a painting file as it is, or as the PNG picture of the chosen size.
   function downloadPainting(bytes, name, kind) {
     if (kind === 'qd1') {
@@ -502,7 +657,7 @@
 
   document.getElementById('download-png').addEventListener('click', (e) => {
     afterButton(e.currentTarget);
-    askForPainting(document.getElementById('png-size').value === '2' ? 'png2' : 'png');
+    askForPainting(pictureKind());
   });
 
   // A name the program can load: up to 8 letters, digits, '-' or '_', in capitals, and .QD1.
@@ -613,6 +768,7 @@
     }
     Module.FS.writeFile(path, bytes);
     return storeFile(path).then(() => {
+      page.updateGallery();
       say(name + ' is in your paintings folder: load it from the Files Menu.' +
         (changed ? ' ' + pixelsText(changed) + ' of the painting took the nearest of the 16 ' +
           'colours.' : ''));
@@ -645,6 +801,7 @@
   window.Module = {
     qd: page,
     preRun: [mountFolder],
+    onRuntimeInitialized: () => page.updateGallery(),
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onAbort: (what) => say('The program stopped: ' + what),

@@ -400,6 +400,87 @@ class FolderTest(BrowserTestCase):
         self.assertIn("MYEYES.QD1", self.folder())
 
 
+class GalleryTest(BrowserTestCase):
+    def gallery(self, expected):
+        """Waits until the gallery lists these names, in this order; returns its rows."""
+        try:
+            self.page.wait_for("JSON.stringify(qdPage.gallery) === "
+                               f"{json.dumps(json.dumps(expected, separators=(',', ':')))}", timeout=10)
+        except TimeoutError:
+            self.fail(f"the gallery lists {self.page.evaluate('qdPage.gallery')}, not {expected}")
+        return self.page.evaluate(
+            "Array.from(document.querySelectorAll('#gallery-list li')).map(r => {"
+            " const c = r.querySelector('canvas'); const d = c.getContext('2d')"
+            ".getImageData(0, 0, c.width, c.height).data; const colours = new Set();"
+            " for (let i = 0; i < d.length; i += 4) colours.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]);"
+            " return [r.querySelector('.name').textContent, r.querySelector('.facts').textContent,"
+            " c.width / c.height, colours.size]; })")
+
+    def press_in_row(self, name, label):
+        self.page.click(f"#gallery-list li[data-name='{name}'] button[aria-label='{label} {name}']")
+
+    def test_the_gallery_follows_saves_uploads_and_deletes(self):
+        self.start()
+        self.page.evaluate("qdPage.ask = () => true")
+        rows = self.gallery(["EYES.QD1"])
+        self.assertIn("64,011 bytes", rows[0][1])
+        self.type_keys(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter"])
+        # Newest first, each with its size, when it was stored and a 4:3 picture of it.
+        rows = self.gallery(["mine.QD1", "EYES.QD1"])
+        for name, facts, shape, colours in rows:
+            self.assertIn("64,011 bytes", facts)
+            self.assertAlmostEqual(shape, 4 / 3)
+            self.assertGreater(colours, 4, name)
+        with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
+            path = os.path.join(folder, "added.qd1")
+            shutil.copy(SAMPLE, path)
+            self.upload_file(path)
+            self.gallery(["ADDED.QD1", "mine.QD1", "EYES.QD1"])
+        # A row's downloads are the stored painting and its picture.
+        self.press_in_row("mine.QD1", ".QD1")
+        self.page.wait_for("qdPage.lastDownloadName === 'mine.QD1'", what="the row's download")
+        self.assertTrue(bytes(self.page.evaluate("Array.from(qdPage.lastDownload)")) ==
+                        self.stored_bytes("mine.QD1"), "not the stored painting")
+        self.press_in_row("mine.QD1", "PNG")
+        self.page.wait_for("qdPage.lastDownloadName === 'mine.PNG'", what="the row's picture")
+        # Deleting asks first; No keeps the painting.
+        self.page.evaluate("qdPage.ask = (q) => { qdPage.asked = q; return false; }")
+        self.press_in_row("mine.QD1", "Delete")
+        self.page.wait_for("qdPage.asked", what="the question")
+        self.assertIn("mine.QD1", self.page.evaluate("qdPage.asked"))
+        self.assertIsNotNone(self.stored_bytes("mine.QD1"))
+        self.page.evaluate("qdPage.ask = () => true")
+        self.press_in_row("mine.QD1", "Delete")
+        self.gallery(["ADDED.QD1", "EYES.QD1"])
+        self.assertIsNone(self.stored_bytes("mine.QD1"))
+        # The program's Load lists the storage as the gallery does: mine.QD1 is gone there too.
+        self.type_keys(["Esc", "Ctrl+A"] + LOAD_FILE)
+        def listing_box(rgb):  # text rows 3 to 18, columns 5 to 76
+            return b"".join(rgb[(y * 640 + 32) * 3:(y * 640 + 608) * 3] for y in range(16, 144))
+        listings = []
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            for names in [["ADDED.QD1", "EYES.QD1", "mine.QD1"], ["ADDED.QD1", "EYES.QD1"]]:
+                for name in os.listdir(folder):
+                    os.remove(os.path.join(folder, name))
+                for name in names:
+                    shutil.copy(SAMPLE, os.path.join(folder, name))
+                listings.append(listing_box(harness_run(TO_SELECT_AREA + LOAD_FILE, folder)))
+        self.assertNotEqual(listings[0], listings[1])
+        self.assertTrue(listing_box(self.page.canvas_rgb()) == listings[1],
+                        "Load lists another folder than the gallery")
+        # The sample goes like any painting, and a reload does not bring it back.
+        self.page.type("Esc")
+        self.press_in_row("EYES.QD1", "Delete")
+        self.gallery(["ADDED.QD1"])
+        self.page.evaluate("qdPage.unsaved = false")
+        self.page.reload()
+        self.gallery(["ADDED.QD1"])
+        self.assertNotIn("EYES.QD1", self.folder())
+
+    def upload_file(self, path):
+        upload(self.page, path)
+
+
 class StorageAcrossRestartsTest(unittest.TestCase):
     def test_the_folder_survives_a_browser_restart(self):
         with tempfile.TemporaryDirectory(prefix="qd-profile-") as profile:
