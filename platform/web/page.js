@@ -795,6 +795,13 @@
     page.toggleFullScreen();
   });
 
+  // The page, the program and the icons stay in the browser for the next visit without the server.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.error('The page cannot be kept for use without the server: ' + reasonOf(error));
+    });
+  }
+
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.focus();
 

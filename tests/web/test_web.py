@@ -1,6 +1,7 @@
 """End-to-end tests of the browser build in headless Chromium: the page against the headless
 harness, the tune's notes, the paintings folder in the browser's storage, the buttons and the
 leave question."""
+import hashlib
 import json
 import os
 import shutil
@@ -10,6 +11,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
@@ -479,6 +481,65 @@ class GalleryTest(BrowserTestCase):
 
     def upload_file(self, path):
         upload(self.page, path)
+
+
+class OfflineTest(unittest.TestCase):
+    CACHED = ["index.html", "page.js", "app.js", "app.wasm", "manifest.webmanifest",
+              "quilla-dotwork-32.png", "quilla-dotwork-192.png", "quilla-dotwork-512.png"]
+
+    def setUp(self):
+        # A server of its own, to be stopped.
+        self.site = browser.Site(SITE)
+        self.browser = browser.Browser()
+        self.page = self.browser.page()
+
+    def tearDown(self):
+        self.page.close()
+        self.browser.close()
+        self.site.close()
+
+    def served(self, name):
+        with urllib.request.urlopen(self.site.url + name) as answer:
+            return answer.headers.get_content_type(), answer.read()
+
+    def test_the_icon_and_the_manifest_are_served(self):
+        kind, data = self.served("manifest.webmanifest")
+        self.assertEqual(kind, "application/manifest+json")
+        manifest = json.loads(data)
+        self.assertEqual(manifest["name"], "Quilla-Dotwork")
+        self.assertEqual(manifest["display"], "standalone")
+        for icon in manifest["icons"] + [{"src": "quilla-dotwork-32.png", "sizes": "32x32"}]:
+            kind, data = self.served(icon["src"])
+            self.assertEqual(kind, "image/png")
+            width, height = struct.unpack(">II", png.chunks(data)[b"IHDR"][0][:8])
+            self.assertEqual(f"{width}x{height}", icon["sizes"])
+        self.assertEqual(sorted(i["sizes"] for i in manifest["icons"]), ["192x192", "512x512"])
+        self.page.open(self.site.url)
+        favicon = self.page.evaluate("document.querySelector('link[rel=icon]').href")
+        self.assertEqual(favicon, self.site.url + "quilla-dotwork-32.png")
+        self.assertEqual(self.page.evaluate("document.querySelector('link[rel=manifest]').href"),
+                         self.site.url + "manifest.webmanifest")
+
+    def test_the_page_starts_with_its_paintings_when_the_server_is_gone(self):
+        self.page.open(self.site.url)
+        self.page.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
+        for key in PAINTING + SAVE_FILE + ["k", "e", "p", "t", "Enter"]:
+            self.page.type(key)
+        self.page.settle()
+        # The cache is named after this build's files.
+        hashes = ""
+        for name in self.CACHED:
+            with open(os.path.join(SITE, name), "rb") as f:
+                hashes += hashlib.sha256(f.read()).hexdigest()
+        version = hashlib.sha256(hashes.encode()).hexdigest()[:16]
+        self.assertEqual(self.page.evaluate("caches.keys()", awaited=True),
+                         ["quilla-dotwork-" + version])
+        url = self.site.url
+        self.site.close()
+        self.page.open(url)
+        self.assertTrue({"EYES.QD1", "kept.QD1"} <= set(
+            self.page.evaluate("Module.FS.readdir('/paintings')")))
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
 
 
 class StorageAcrossRestartsTest(unittest.TestCase):
