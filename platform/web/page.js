@@ -24,8 +24,32 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
 
+  const doing = document.getElementById('doing');
+
+  // A message about what a button or an upload did; it goes with the next key for the program.
   function say(text) {
     statusLine.textContent = text;
+  }
+
+  // What the program is doing now, always current.
+  const DOING = {
+    key: 'Waiting for your keys',
+    music: 'Playing the tune: any key ends it',
+    busy: 'Working: Esc stops the filling of the canvas',
+    ended: 'The program has ended: Start again runs it anew',
+  };
+
+  function showDoing() {
+    let text = page.waiting === null ? 'Working' : DOING[page.waiting];
+    if (page.waiting !== 'ended') {
+      text += page.unsaved ? ' · the painting has unsaved changes' : ' · all work is saved';
+    }
+    if (doing.textContent !== text) doing.textContent = text;
+  }
+
+  function setWaiting(what) {
+    page.waiting = what;
+    showDoing();
   }
 
   function bounded(list, item) {
@@ -94,6 +118,7 @@
     if (onControl(e.target) || e.isComposing || browsersOwn(e)) return;
     e.preventDefault();
     startAudio();
+    if (statusLine.textContent) say('');
     const characters = Array.from(e.key);
     const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
       (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
@@ -115,11 +140,11 @@
     if (timeoutMs !== 0 && (page.keys.length || page.requests)) return Promise.resolve(1);
     return new Promise((resolve) => {
       let timer = null;
-      page.waiting = timeoutMs < 0 ? 'key' : 'busy';
+      setWaiting(timeoutMs < 0 ? 'key' : 'busy');
       page.wake = () => {
         if (timer !== null) clearTimeout(timer);
         page.wake = null;
-        page.waiting = null;
+        setWaiting(null);
         resolve(page.keys.length ? 1 : 0);
       };
       if (timeoutMs >= 0) timer = setTimeout(() => page.wake && page.wake(), timeoutMs);
@@ -201,9 +226,9 @@
 
   page.waitForMusic = function () {
     const ms = page.musicEndMs - performance.now() - MUSIC_LEAD_MS;
-    page.waiting = 'music';
+    setWaiting('music');
     return new Promise((resolve) => setTimeout(() => {
-      page.waiting = null;
+      setWaiting(null);
       resolve(0);
     }, Math.max(0, ms)));
   };
@@ -512,6 +537,7 @@
 
   page.setUnsavedWork = function (unsaved) {
     page.unsaved = unsaved;
+    showDoing();
   };
 
   window.addEventListener('beforeunload', (e) => {
@@ -520,16 +546,25 @@
     e.returnValue = '';
   });
 
+  // The buttons that need a running program.
+  function programButtons(enabled) {
+    for (const id of ['download-qd1', 'download-png', 'png-size']) {
+      document.getElementById(id).disabled = !enabled;
+    }
+  }
+
   page.offerRestart = function (status) {
     page.unsaved = false;
+    programButtons(false);
     endedText.textContent = status === 0 ? 'The program has ended.'
       : 'The program has stopped (status ' + status + '); the browser\'s console says why.';
     ended.classList.add('shown');
-    page.waiting = 'ended';
+    setWaiting('ended');
     return new Promise((resolve) => {
       page.restart = () => {
         page.restart = null;
-        page.waiting = null;
+        setWaiting(null);
+        programButtons(true);
         ended.classList.remove('shown');
         page.keys.length = 0;
         canvas.focus();
@@ -808,7 +843,10 @@
   window.Module = {
     qd: page,
     preRun: [mountFolder],
-    onRuntimeInitialized: () => page.updateGallery(),
+    onRuntimeInitialized: () => {
+      programButtons(true);
+      page.updateGallery();
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onAbort: (what) => say('The program stopped: ' + what),

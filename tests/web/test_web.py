@@ -101,6 +101,9 @@ class BrowserTestCase(unittest.TestCase):
             self.page.type(key)
         self.page.settle()
 
+    def doing(self):
+        return self.page.evaluate("document.getElementById('doing').textContent")
+
     def folder(self):
         return self.page.evaluate("Module.FS.readdir('/paintings').filter(n => n[0] !== '.')")
 
@@ -198,6 +201,24 @@ class SaveAndLoadTest(BrowserTestCase):
         self.assertGreater(differing_pixels(loaded, harness_screen(TO_SELECT_AREA)), 0)
 
 
+class StatusLineTest(BrowserTestCase):
+    def test_the_status_line_says_what_the_program_does_now(self):
+        self.start()
+        self.assertEqual(self.doing(), "Waiting for your keys · all work is saved")
+        self.page.type("Space")
+        self.page.wait_for("qdPage.waiting === 'music'", what="the tune")
+        self.assertTrue(self.doing().startswith("Playing the tune: any key ends it"))
+        self.type_keys(PAINTING[1:])
+        self.assertEqual(self.doing(), "Waiting for your keys · the painting has unsaved changes")
+        # A button's message lasts until the next key for the program.
+        self.page.click("#download-qd1")
+        self.page.wait_for("document.getElementById('status').textContent", what="a message")
+        self.type_keys(["Left"])
+        self.assertEqual(self.page.evaluate("document.getElementById('status').textContent"), "")
+        self.type_keys(SAVE_FILE + ["s", "Enter"])
+        self.assertEqual(self.doing(), "Waiting for your keys · all work is saved")
+
+
 class EndTest(BrowserTestCase):
     def test_after_the_exit_note_the_page_starts_the_program_again(self):
         self.start()
@@ -210,8 +231,13 @@ class EndTest(BrowserTestCase):
         self.assertTrue(self.page.evaluate(
             "document.getElementById('ended').classList.contains('shown')"))
         self.assertFalse(self.page.evaluate("qdPage.unsaved"))
+        buttons = ("['download-qd1', 'download-png', 'png-size']"
+                   ".map(id => document.getElementById(id).disabled)")
+        self.assertEqual(self.page.evaluate(buttons), [True, True, True])
+        self.assertEqual(self.doing(), "The program has ended: Start again runs it anew")
         self.page.click("#restart")
         self.page.wait_for("qdPage.waiting === 'key'", what="the program to start again")
+        self.assertEqual(self.page.evaluate(buttons), [False, False, False])
         self.assertFalse(self.page.evaluate(
             "document.getElementById('ended').classList.contains('shown')"))
         self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
