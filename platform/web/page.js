@@ -266,32 +266,38 @@
     });
   }
 
+  // One change to the browser's storage in a transaction of its own; resolves once the storage
+  // has committed it.
+  function changeStorage(change) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      openStorage((error, db) => {
+        if (error) return reject(error);
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          change(transaction.objectStore(IDBFS.DB_STORE_NAME));
+        } catch (failure) {
+          return reject(failure);
+        }
+        transaction.oncomplete = () => resolve();
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          reject(transaction.error || e);
+        };
+        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+      });
+    });
+  }
+
   // Stores one file of the folder in the browser's storage and resolves once the storage has
   // committed it. One file at a time, never the whole folder: a second tab of the page has a folder
   // of its own in memory, and copying that over would drop what this tab has saved.
   function storeFile(path) {
     const IDBFS = Module.FS.filesystems.IDBFS;
     return new Promise((resolve, reject) => {
-      openStorage((error, db) => {
-        if (error) return reject(error);
-        IDBFS.loadLocalEntry(path, (readError, entry) => {
-          if (readError) return reject(readError);
-          let transaction;
-          try {
-            transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-            transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
-          } catch (failure) {
-            return reject(failure);
-          }
-          transaction.oncomplete = () => resolve();
-          transaction.onerror = (e) => {
-            e.preventDefault();
-            reject(transaction.error || e);
-          };
-          transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
-        });
-      });
-    });
+      IDBFS.loadLocalEntry(path, (error, entry) => (error ? reject(error) : resolve(entry)));
+    }).then((entry) => changeStorage((store) => store.put(entry, path)));
   }
 
   page.persist = function (path) {
@@ -388,25 +394,7 @@
 
   // Removes one painting from the browser's storage.
   function deleteStored(path) {
-    const IDBFS = Module.FS.filesystems.IDBFS;
-    return new Promise((resolve, reject) => {
-      openStorage((error, db) => {
-        if (error) return reject(error);
-        let transaction;
-        try {
-          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-          transaction.objectStore(IDBFS.DB_STORE_NAME).delete(path);
-        } catch (failure) {
-          return reject(failure);
-        }
-        transaction.oncomplete = () => resolve();
-        transaction.onerror = (e) => {
-          e.preventDefault();
-          reject(transaction.error || e);
-        };
-        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
-      });
-    });
+    return changeStorage((store) => store.delete(path));
   }
 
   // ---- The gallery: the paintings as the storage holds them ----
