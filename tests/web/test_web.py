@@ -546,6 +546,38 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual(self.page.evaluate("document.querySelector('link[rel=manifest]').href"),
                          self.site.url + "manifest.webmanifest")
 
+    def test_a_new_build_replaces_the_cached_one_on_the_next_visit(self):
+        with tempfile.TemporaryDirectory(prefix="qd-site-") as copy:
+            for name in self.CACHED:
+                shutil.copy(os.path.join(SITE, name), copy)
+            shutil.copy(os.path.join(SITE, "sw.js"), copy)
+            served = browser.Site(copy)
+            try:
+                self.page.open(served.url)
+                self.page.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
+                first = self.page.evaluate("caches.keys()", awaited=True)
+                # The next build: another page.js, and the service worker made for it.
+                with open(os.path.join(copy, "page.js"), "a") as f:
+                    f.write("\nwindow.qdNextBuild = true;\n")
+                subprocess.run(["cmake", f"-DSITE={copy}",
+                                f"-DTEMPLATE={ROOT}/platform/web/service_worker.js", "-P",
+                                f"{ROOT}/platform/web/service_worker.cmake"], check=True)
+                self.page.open(served.url)
+                # The browser looks for a new service worker as the page opens; it takes its
+                # files and drops the old cache.
+                deadline = time.monotonic() + 30
+                while True:
+                    caches = self.page.evaluate("caches.keys()", awaited=True)
+                    if len(caches) == 1 and caches != first:
+                        break
+                    self.assertLess(time.monotonic(), deadline, f"the caches are {caches}")
+                    time.sleep(0.05)
+                self.assertIsNone(self.page.evaluate("window.qdNextBuild || null"))
+                self.page.open(served.url)
+                self.assertTrue(self.page.evaluate("window.qdNextBuild || false"))
+            finally:
+                served.close()
+
     def test_the_page_starts_with_its_paintings_when_the_server_is_gone(self):
         self.page.open(self.site.url)
         self.page.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
