@@ -418,8 +418,9 @@
       full.height = HEIGHT;
       const pixels = new Uint8ClampedArray(Module.HEAPU8.slice(rgba, rgba + WIDTH * HEIGHT * 4));
       full.getContext('2d').putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
+      // Averaged down, so that fine patterns stay recognisable at this size.
       const context = small.getContext('2d');
-      context.imageSmoothingEnabled = false;
+      context.imageSmoothingQuality = 'high';
       context.drawImage(full, 0, 0, THUMB_WIDTH, THUMB_HEIGHT);
     }
     Module._free(rgba);
