@@ -175,6 +175,7 @@ class ScreenTest(BrowserTestCase):
 # From either mode: the menu, FILES, and in the Files Menu LOAD FILE or SAVE FILE.
 LOAD_FILE = ["F1", "Down", "Enter", "Down", "Enter"]
 SAVE_FILE = ["F1", "Down", "Enter", "Down", "Down", "Enter"]
+NEW_FILE = ["F1", "Down", "Enter", "Enter"]
 
 
 class SaveAndLoadTest(BrowserTestCase):
@@ -720,12 +721,16 @@ class ButtonsTest(BrowserTestCase):
 
     def test_the_download_is_the_painting_a_save_writes_now(self):
         # From Paint Mode and from Select Area Mode (Ctrl+A), with the overlay of the mode, a
-        # menu, the Files Menu, the palette and the name prompt up.
+        # menu, the Files Menu, the palette, the name prompt, the help, the tint preview, the
+        # listing of Load and the canvas colours of New up.
         files = ["F1", "Down", "Enter"]
         bases = {"paint": PAINTING, "select": PAINTING + ["Ctrl+A"]}
         cases = [("paint", []), ("paint", ["F1"]), ("paint", files), ("paint", ["Ctrl+S"]),
                  ("paint", SAVE_FILE), ("select", []), ("select", ["F1"]), ("select", files),
-                 ("select", SAVE_FILE + ["a"])]
+                 ("select", SAVE_FILE + ["a"]), ("select", ["F1", "Enter"]),
+                 ("paint", ["F1", "Enter"]), ("select", ["Ctrl+T", "Up"]),
+                 ("select", LOAD_FILE + ["n"]), ("paint", LOAD_FILE + ["n"]),
+                 ("select", NEW_FILE + ["n"])]
         expected = {}
         for base, keys in bases.items():
             with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
