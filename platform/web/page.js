@@ -705,8 +705,9 @@
   // The page's questions to the user; the tests answer them themselves.
   page.ask = (question) => window.confirm(question);
 
-  const SCRATCH_PNG = '/tmp/upload.png';
-  const SCRATCH_PAINTING = '/tmp/upload.QD1';
+  // Beside the folder, in the page's memory only.
+  const SCRATCH_PNG = '/upload.png';
+  const SCRATCH_PAINTING = '/upload.QD1';
 
   // A copy of the text in the program's memory, for the program's functions; the caller frees it.
   function cString(text) {
