@@ -93,7 +93,7 @@ setup-web:
 
 web: setup setup-web
 	@$(HOST_CONFIGURE) >/dev/null
-	@cmake --build $(BUILD) --target resource_files -j $(JOBS)
+	@cmake --build $(BUILD) --target resource_files make_icons -j $(JOBS)
 	@bash scripts/web_sources.sh $(WEB_BUILD)/sources
 	@$(WEB_ENV) cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release -DQD_BENCH=OFF \
 	    -DQD_WEB_SOURCES=$(abspath $(WEB_BUILD))/sources \

@@ -28,19 +28,29 @@ namespace {
 // Where the page mounts the browser's storage (platform/web/page.js).
 constexpr const char* kPaintingsFolder = "/paintings";
 constexpr const char* kSampleName = "EYES.QD1";
+// Kept beside the paintings once the sample has been placed; the listings pass over hidden names.
+constexpr const char* kSamplePlaced = ".sample-placed";
 
-// The sample painting is there on the first start, and whenever the user's folder has lost it.
-void placeSample(qd::WebPlatform& platform, const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / kSampleName;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) return;
-    const qd::BuiltinFile sample = qd::builtinResource(kSampleName);
+bool writeWhole(const std::filesystem::path& file, const char* bytes, std::size_t size) {
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(sample.bytes),
-              static_cast<std::streamsize>(sample.size));
+    out.write(bytes, static_cast<std::streamsize>(size));
     out.close();
-    if (!out) return;
-    platform.persist(file);
+    return static_cast<bool>(out);
+}
+
+// The sample painting is there on the first start with a fresh storage; the user may delete it
+// like any painting of theirs, and then it stays away.
+void placeSample(qd::WebPlatform& platform, const std::filesystem::path& folder) {
+    const std::filesystem::path placed = folder / kSamplePlaced;
+    std::error_code ec;
+    if (std::filesystem::exists(placed, ec)) return;
+    const std::filesystem::path file = folder / kSampleName;
+    if (!std::filesystem::exists(file, ec)) {
+        const qd::BuiltinFile sample = qd::builtinResource(kSampleName);
+        if (!writeWhole(file, reinterpret_cast<const char*>(sample.bytes), sample.size)) return;
+        if (!platform.persist(file).empty()) return;
+    }
+    if (writeWhole(placed, "", 0)) platform.persist(placed);
 }
 
 // The painting file a save would write now; nothing while the screen shows a text screen (the

@@ -5,6 +5,7 @@
 #include "effects/tint_preview.h"
 #include "help/help_pages.h"
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
@@ -55,6 +56,8 @@ void keepOrDropTint(Program& p, const TintChoice& choice) {
 }  // namespace
 
 void tint(Program& p) {
+    // The preview is drawn from the painting in screenSave, over the whole screen.
+    const CoverNote cover(p, p.buffers.screenSave, 0, 0);
     const std::array<KeyString, 6> accepted{keyChar(kEsc), keyExtended(kUp), keyExtended(kDown),
                                             keyChar('+'),  keyChar('-'),     keyChar(kMenuKey)};
     TintChoice choice;

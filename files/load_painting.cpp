@@ -8,6 +8,7 @@
 #include "painting/painting_file.h"
 #include "painting/painting_list.h"
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
@@ -121,6 +122,8 @@ int chooseEntry(Program& p, const std::vector<PaintingEntry>& entries) {
 void loadPainting(Program& p) {
     ModeState& s = p.state;
     if (!offerToSaveFirst(p)) return;
+    // The painting is in screenSave while the listing and its boxes cover the screen.
+    const CoverNote cover(p, p.buffers.screenSave, 0, 0);
     writeListingBox(p);
     writeAt(p, 5, 9, "Searching . . .");
     std::string error;

@@ -5,6 +5,7 @@
 
 #include "files/save_first.h"
 #include "platform/key_codes.h"
+#include "program/bare_painting.h"
 #include "program/key_wait.h"
 #include "program/message_box.h"
 #include "program/program.h"
@@ -98,6 +99,8 @@ void moveChoice(Program& p, int& choice, int step) {
 void newPainting(Program& p) {
     ModeState& s = p.state;
     if (!offerToSaveFirst(p)) return;
+    // The chooser covers the whole screen; the painting is in screenSave until a new one is made.
+    const CoverNote cover(p, p.buffers.screenSave, 0, 0);
     s.canvasHidden = false;
     s.noCanvasRedraw = false;
     int choice = 1;

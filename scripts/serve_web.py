@@ -10,7 +10,8 @@ import threading
 class Handler(http.server.SimpleHTTPRequestHandler):
     # Browsers compile the program while it downloads only when it comes as application/wasm.
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                     ".webmanifest": "application/manifest+json"}
 
     def end_headers(self):
         # Always the program just built, never a cached one.

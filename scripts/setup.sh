@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing; with --fuzz, what `make fuzz`
 # needs as well (clang and its sanitizer and fuzzer runtime); with --web, what the browser build
-# and its tests need (emscripten, chromium, python's websocket client for the DevTools protocol).
+# and its tests need (emscripten, chromium, python's websocket client for the DevTools protocol,
+# and what unpacks the library sources the browser build compiles).
 set -euo pipefail
 
 # desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
@@ -16,7 +17,8 @@ if [ "${1:-}" = "--fuzz" ]; then
     packages=(clang libclang-rt-dev)
     tools=(clang++)
 elif [ "${1:-}" = "--web" ]; then
-    packages=(emscripten chromium python3-websocket)
+    # bzip2 and xz-utils unpack the sources of zlib and libpng (scripts/web_sources.sh).
+    packages=(emscripten chromium python3-websocket bzip2 xz-utils)
     tools=(em++ chromium)
 fi
 

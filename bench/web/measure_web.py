@@ -3,6 +3,7 @@
 the page uses while the program waits for a key."""
 import gzip
 import os
+import re
 import statistics
 import sys
 import time
@@ -61,6 +62,12 @@ def main():
         total += size
         print(f"{name}: {size:,} bytes ({packed:,} gzipped)")
     print(f"together: {total:,} bytes")
+    # What the service worker keeps for use without the server: the files its list names.
+    with open(os.path.join(SITE, "sw.js")) as f:
+        listed = re.search(r"const FILES = \[(.*?)\];", f.read(), re.S).group(1)
+    kept = [name for name in re.findall(r"'([^']+)'", listed) if name != "./"]
+    cache = sum(os.path.getsize(os.path.join(SITE, name)) for name in kept)
+    print(f"offline cache: {cache:,} bytes in {len(kept)} files (and the page once more as ./)")
 
     site = browser.Site(SITE)
     chromium = browser.Browser()

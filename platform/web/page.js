@@ -24,8 +24,32 @@
   const ended = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
 
+  const doing = document.getElementById('doing');
+
+  // A message about what a button or an upload did; it goes with the next key for the program.
   function say(text) {
     statusLine.textContent = text;
+  }
+
+  // What the program is doing now, always current.
+  const DOING = {
+    key: 'Waiting for your keys',
+    music: 'Playing the tune: any key ends it',
+    busy: 'Working: Esc stops the filling of the canvas',
+    ended: 'The program has ended: Start again runs it anew',
+  };
+
+  function showDoing() {
+    let text = page.waiting === null ? 'Working' : DOING[page.waiting];
+    if (page.waiting !== 'ended') {
+      text += page.unsaved ? ' · the painting has unsaved changes' : ' · all work is saved';
+    }
+    if (doing.textContent !== text) doing.textContent = text;
+  }
+
+  function setWaiting(what) {
+    page.waiting = what;
+    showDoing();
   }
 
   function bounded(list, item) {
@@ -96,6 +120,7 @@
     e.preventDefault();
     startAudio();
     canvas.style.cursor = 'none';  // the pointer goes while keys are typed
+    if (statusLine.textContent) say('');
     const characters = Array.from(e.key);
     const mods = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
       (e.getModifierState && e.getModifierState('AltGraph') ? 8 : 0);
@@ -117,11 +142,11 @@
     if (timeoutMs !== 0 && (page.keys.length || page.requests)) return Promise.resolve(1);
     return new Promise((resolve) => {
       let timer = null;
-      page.waiting = timeoutMs < 0 ? 'key' : 'busy';
+      setWaiting(timeoutMs < 0 ? 'key' : 'busy');
       page.wake = () => {
         if (timer !== null) clearTimeout(timer);
         page.wake = null;
-        page.waiting = null;
+        setWaiting(null);
         resolve(page.keys.length ? 1 : 0);
       };
       if (timeoutMs >= 0) timer = setTimeout(() => page.wake && page.wake(), timeoutMs);
@@ -203,9 +228,9 @@
 
   page.waitForMusic = function () {
     const ms = page.musicEndMs - performance.now() - MUSIC_LEAD_MS;
-    page.waiting = 'music';
+    setWaiting('music');
     return new Promise((resolve) => setTimeout(() => {
-      page.waiting = null;
+      setWaiting(null);
       resolve(0);
     }, Math.max(0, ms)));
   };
@@ -243,36 +268,45 @@
     });
   }
 
+  // One change to the browser's storage in a transaction of its own; resolves once the storage
+  // has committed it.
+  function changeStorage(change) {
+    const IDBFS = Module.FS.filesystems.IDBFS;
+    return new Promise((resolve, reject) => {
+      openStorage((error, db) => {
+        if (error) return reject(error);
+        let transaction;
+        try {
+          transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+          change(transaction.objectStore(IDBFS.DB_STORE_NAME));
+        } catch (failure) {
+          return reject(failure);
+        }
+        transaction.oncomplete = () => resolve();
+        transaction.onerror = (e) => {
+          e.preventDefault();
+          reject(transaction.error || e);
+        };
+        transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+      });
+    });
+  }
+
   // Stores one file of the folder in the browser's storage and resolves once the storage has
   // committed it. One file at a time, never the whole folder: a second tab of the page has a folder
   // of its own in memory, and copying that over would drop what this tab has saved.
   function storeFile(path) {
     const IDBFS = Module.FS.filesystems.IDBFS;
     return new Promise((resolve, reject) => {
-      openStorage((error, db) => {
-        if (error) return reject(error);
-        IDBFS.loadLocalEntry(path, (readError, entry) => {
-          if (readError) return reject(readError);
-          let transaction;
-          try {
-            transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-            transaction.objectStore(IDBFS.DB_STORE_NAME).put(entry, path);
-          } catch (failure) {
-            return reject(failure);
-          }
-          transaction.oncomplete = () => resolve();
-          transaction.onerror = (e) => {
-            e.preventDefault();
-            reject(transaction.error || e);
-          };
-          transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
-        });
-      });
-    });
+      IDBFS.loadLocalEntry(path, (error, entry) => (error ? reject(error) : resolve(entry)));
+    }).then((entry) => changeStorage((store) => store.put(entry, path)));
   }
 
   page.persist = function (path) {
-    return storeFile(path).then(() => 0, (error) => {
+    return storeFile(path).then(() => {
+      page.updateGallery();
+      return 0;
+    }, (error) => {
       page.message = 'Cannot write ' + baseName(path) + ': ' + storageReason(error) + '.';
       bounded(page.storageRefusals, page.message);
       return page.message.length;
@@ -360,10 +394,141 @@
     }).then(() => Module.removeRunDependency('paintings-folder'));
   }
 
+  // Removes one painting from the browser's storage.
+  function deleteStored(path) {
+    return changeStorage((store) => store.delete(path));
+  }
+
+  // ---- The gallery: the paintings as the storage holds them ----
+
+  const galleryList = document.getElementById('gallery-list');
+  const THUMB_WIDTH = 160;
+  const THUMB_HEIGHT = 120;
+  let galleryReading = null;
+  let galleryAgain = false;
+
+  // The painting's 640 x 200 pixels drawn at 4:3 on a small canvas.
+  function thumbnail(bytes) {
+    const small = document.createElement('canvas');
+    small.width = THUMB_WIDTH;
+    small.height = THUMB_HEIGHT;
+    const rgba = Module._malloc(WIDTH * HEIGHT * 4);
+    const drawn = withBytes(bytes, (at, length) => Module._qd_painting_rgba(at, length, rgba));
+    if (drawn) {
+      const full = document.createElement('canvas');
+      full.width = WIDTH;
+      full.height = HEIGHT;
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.slice(rgba, rgba + WIDTH * HEIGHT * 4));
+      full.getContext('2d').putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
+      // Averaged down, so that fine patterns stay recognisable at this size.
+      const context = small.getContext('2d');
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(full, 0, 0, THUMB_WIDTH, THUMB_HEIGHT);
+    }
+    Module._free(rgba);
+    return small;
+  }
+
+  function galleryRow(name, entry) {
+    // The program's own writes are stored as signed bytes.
+    const c = entry.contents;
+    const bytes = new Uint8Array(c.buffer, c.byteOffset, c.byteLength);
+    const row = document.createElement('li');
+    row.dataset.name = name;
+    row.appendChild(thumbnail(bytes));
+    const about = document.createElement('div');
+    about.className = 'about';
+    const title = document.createElement('span');
+    title.className = 'name';
+    title.textContent = name;
+    const facts = document.createElement('span');
+    facts.className = 'facts';
+    const stored = document.createElement('time');
+    stored.dateTime = entry.timestamp.toISOString();
+    stored.textContent = entry.timestamp.toLocaleString();
+    facts.append(bytes.length.toLocaleString('en') + ' bytes, ', stored);
+    const actions = document.createElement('div');
+    actions.className = 'actions';
+    const base = name.replace(/\.[^.]*$/, '');
+    for (const [label, act] of [['.QD1', () => downloadPainting(bytes, base, 'qd1')],
+      ['PNG', () => downloadPainting(bytes, base, pictureKind())],
+      ['Delete', () => page.deletePainting(name)]]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.setAttribute('aria-label', label + ' ' + name);
+      button.addEventListener('click', (e) => {
+        afterButton(e.currentTarget);
+        act();
+      });
+      actions.appendChild(button);
+    }
+    about.append(title, facts, actions);
+    row.appendChild(about);
+    return row;
+  }
+
+  function showGallery(stored) {
+    const paintings = [];
+    for (const [path, entry] of stored) {
+      const name = baseName(path);
+      if (name[0] !== '.' && /\.qd1$/i.test(name)) paintings.push([name, entry]);
+    }
+    paintings.sort((a, b) => b[1].timestamp - a[1].timestamp || (a[0] < b[0] ? -1 : 1));
+    galleryList.replaceChildren(...paintings.map(([name, entry]) => galleryRow(name, entry)));
+    if (!paintings.length) {
+      const none = document.createElement('li');
+      none.textContent = 'No paintings yet: save one from the Files Menu, or add one.';
+      galleryList.appendChild(none);
+    }
+    page.gallery = paintings.map(([name]) => name);
+  }
+
+  // Reads the storage and shows what it holds; one reading at a time, and a reading asked for
+  // during one follows it.
+  page.updateGallery = function () {
+    if (galleryReading) {
+      galleryAgain = true;
+      return galleryReading;
+    }
+    galleryReading = storedFiles().then(showGallery, (error) => {
+      say('The browser\'s storage cannot be read (' + reasonOf(error) + ').');
+    }).then(() => {
+      galleryReading = null;
+      if (galleryAgain) {
+        galleryAgain = false;
+        return page.updateGallery();
+      }
+    });
+    return galleryReading;
+  };
+
+  page.deletePainting = function (name) {
+    if (!page.ask('Delete ' + name + ' from your paintings in this browser? It cannot be ' +
+        'brought back.')) {
+      return Promise.resolve(false);
+    }
+    return deleteStored(FOLDER + '/' + name).then(() => {
+      say(name + ' is deleted.');
+      return true;
+    }, (error) => {
+      say(name + ' was not deleted: ' + storageReason(error) + '.');
+      return false;
+    }).then((deleted) => page.updateGallery().then(() => deleted));
+  };
+
+  // Another tab may have saved or deleted paintings meanwhile.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible' && galleryList.childElementCount) {
+      page.updateGallery();
+    }
+  });
+
   // ---- Leaving ----
 
   page.setUnsavedWork = function (unsaved) {
     page.unsaved = unsaved;
+    showDoing();
   };
 
   window.addEventListener('beforeunload', (e) => {
@@ -372,16 +537,25 @@
     e.returnValue = '';
   });
 
+  // The buttons that need a running program.
+  function programButtons(enabled) {
+    for (const id of ['download-qd1', 'download-png', 'png-size']) {
+      document.getElementById(id).disabled = !enabled;
+    }
+  }
+
   page.offerRestart = function (status) {
     page.unsaved = false;
+    programButtons(false);
     endedText.textContent = status === 0 ? 'The program has ended.'
       : 'The program has stopped (status ' + status + '); the browser\'s console says why.';
     ended.classList.add('shown');
-    page.waiting = 'ended';
+    setWaiting('ended');
     return new Promise((resolve) => {
       page.restart = () => {
         page.restart = null;
-        page.waiting = null;
+        setWaiting(null);
+        programButtons(true);
         ended.classList.remove('shown');
         page.keys.length = 0;
         canvas.focus();
@@ -456,6 +630,11 @@
 
   const PICTURE_SIZES = { 0: '640 x 200', 2: '1280 x 960' };
 
+  // The PNG size chosen beside the download button.
+  function pictureKind() {
+    return document.getElementById('png-size').value === '2' ? 'png2' : 'png';
+  }
+
   // Downloads a painting file as it is, or as the PNG picture of the chosen size.
   function downloadPainting(bytes, name, kind) {
     if (kind === 'qd1') {
@@ -504,7 +683,7 @@
 
   document.getElementById('download-png').addEventListener('click', (e) => {
     afterButton(e.currentTarget);
-    askForPainting(document.getElementById('png-size').value === '2' ? 'png2' : 'png');
+    askForPainting(pictureKind());
   });
 
   // A name the program can load: up to 8 letters, digits, '-' or '_', in capitals, and .QD1.
@@ -528,8 +707,9 @@
   // The page's questions to the user; the tests answer them themselves.
   page.ask = (question) => window.confirm(question);
 
-  const SCRATCH_PNG = '/tmp/upload.png';
-  const SCRATCH_PAINTING = '/tmp/upload.QD1';
+  // Beside the folder, in the page's memory only.
+  const SCRATCH_PNG = '/upload.png';
+  const SCRATCH_PAINTING = '/upload.QD1';
 
   // A copy of the text in the program's memory, for the program's functions; the caller frees it.
   function cString(text) {
@@ -615,8 +795,10 @@
     }
     Module.FS.writeFile(path, bytes);
     return storeFile(path).then(() => {
+      page.updateGallery();
       say(name + ' is in your paintings folder: load it from the Files Menu.' +
-        (changed ? ' ' + pixelsText(changed) + ' took the nearest of the 16 colours.' : ''));
+        (changed ? ' ' + pixelsText(changed) + ' of the painting took the nearest of the 16 ' +
+          'colours.' : ''));
       return true;
     }, (error) => {
       // The folder goes back to what the storage holds.
@@ -639,6 +821,13 @@
     afterButton(e.currentTarget);
     page.toggleFullScreen();
   });
+
+  // The page, the program and the icons stay in the browser for the next visit without the server.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.error('The page cannot be kept for use without the server: ' + reasonOf(error));
+    });
+  }
 
   canvas.addEventListener('mousedown', () => canvas.focus());
   canvas.focus();
@@ -753,6 +942,10 @@
   window.Module = {
     qd: page,
     preRun: [mountFolder],
+    onRuntimeInitialized: () => {
+      programButtons(true);
+      page.updateGallery();
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onAbort: (what) => say('The program stopped: ' + what),

@@ -11,6 +11,16 @@ def _paeth(a, b, c):
     return b if pb <= pc else c
 
 
+def rgb_png(width, height, rgb):
+    """A full-colour PNG file's bytes of the picture (three bytes a pixel, row by row)."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 def chunks(data):
     """The chunks of a PNG file's bytes: type -> list of their data, in order."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":

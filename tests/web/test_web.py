@@ -1,6 +1,8 @@
 """End-to-end tests of the browser build in headless Chromium: the page against the headless
 harness, the tune's notes, the paintings folder in the browser's storage, the buttons and the
 leave question."""
+import hashlib
+import json
 import os
 import shutil
 import struct
@@ -9,6 +11,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
@@ -100,6 +103,9 @@ class BrowserTestCase(unittest.TestCase):
             self.page.type(key)
         self.page.settle()
 
+    def doing(self):
+        return self.page.evaluate("document.getElementById('doing').textContent")
+
     def folder(self):
         return self.page.evaluate("Module.FS.readdir('/paintings').filter(n => n[0] !== '.')")
 
@@ -171,6 +177,7 @@ class ScreenTest(BrowserTestCase):
 # From either mode: the menu, FILES, and in the Files Menu LOAD FILE or SAVE FILE.
 LOAD_FILE = ["F1", "Down", "Enter", "Down", "Enter"]
 SAVE_FILE = ["F1", "Down", "Enter", "Down", "Down", "Enter"]
+NEW_FILE = ["F1", "Down", "Enter", "Enter"]
 
 
 class PointerTest(BrowserTestCase):
@@ -259,6 +266,24 @@ class SaveAndLoadTest(BrowserTestCase):
         self.assertGreater(differing_pixels(loaded, harness_screen(TO_SELECT_AREA)), 0)
 
 
+class StatusLineTest(BrowserTestCase):
+    def test_the_status_line_says_what_the_program_does_now(self):
+        self.start()
+        self.assertEqual(self.doing(), "Waiting for your keys · all work is saved")
+        self.page.type("Space")
+        self.page.wait_for("qdPage.waiting === 'music'", what="the tune")
+        self.assertTrue(self.doing().startswith("Playing the tune: any key ends it"))
+        self.type_keys(PAINTING[1:])
+        self.assertEqual(self.doing(), "Waiting for your keys · the painting has unsaved changes")
+        # A button's message lasts until the next key for the program.
+        self.page.click("#download-qd1")
+        self.page.wait_for("document.getElementById('status').textContent", what="a message")
+        self.type_keys(["Left"])
+        self.assertEqual(self.page.evaluate("document.getElementById('status').textContent"), "")
+        self.type_keys(SAVE_FILE + ["s", "Enter"])
+        self.assertEqual(self.doing(), "Waiting for your keys · all work is saved")
+
+
 class EndTest(BrowserTestCase):
     def test_after_the_exit_note_the_page_starts_the_program_again(self):
         self.start()
@@ -271,8 +296,13 @@ class EndTest(BrowserTestCase):
         self.assertTrue(self.page.evaluate(
             "document.getElementById('ended').classList.contains('shown')"))
         self.assertFalse(self.page.evaluate("qdPage.unsaved"))
+        buttons = ("['download-qd1', 'download-png', 'png-size']"
+                   ".map(id => document.getElementById(id).disabled)")
+        self.assertEqual(self.page.evaluate(buttons), [True, True, True])
+        self.assertEqual(self.doing(), "The program has ended: Start again runs it anew")
         self.page.click("#restart")
         self.page.wait_for("qdPage.waiting === 'key'", what="the program to start again")
+        self.assertEqual(self.page.evaluate(buttons), [False, False, False])
         self.assertFalse(self.page.evaluate(
             "document.getElementById('ended').classList.contains('shown')"))
         self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
@@ -382,6 +412,56 @@ class FolderTest(BrowserTestCase):
     def upload(self, path):
         upload(self.page, path)
 
+    def test_a_png_upload_is_imported_exactly_refused_or_mapped_with_consent(self):
+        self.start()
+        with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
+            with open(SAMPLE, "rb") as sample:
+                painting = sample.read()
+            shutil.copy(SAMPLE, os.path.join(folder, "EYES.QD1"))
+            subprocess.run([HARNESS, "--export", "EYES.QD1", "eyes.png", "--scale", "2"],
+                           cwd=folder, check=True)
+            # The same picture with two pixels of a colour of its own.
+            rgb = bytearray(png.indexed_to_rgb(os.path.join(folder, "eyes.png")))
+            for x, y in [(5, 7), (300, 900)]:
+                rgb[(y * 1280 + x) * 3:(y * 1280 + x) * 3 + 3] = b"\x12\x34\x56"
+            with open(os.path.join(folder, "odd.png"), "wb") as f:
+                f.write(png.rgb_png(1280, 960, bytes(rgb)))
+            with open(os.path.join(folder, "wide.png"), "wb") as f:
+                f.write(png.rgb_png(641, 200, bytes(641 * 200 * 3)))
+            status = "document.getElementById('status').textContent"
+            cases = [("eyes.png", None, "EYES2.QD1", "is in your paintings folder"),
+                     ("wide.png", None, None, "641 x 200"),
+                     ("odd.png", False, None,
+                      "2 pixels are not of the 16 colours, the first at (5, 7) in #123456"),
+                     ("odd.png", True, "ODD.QD1",
+                      "1 pixel of the painting took the nearest of the 16 colours")]
+            for upload_name, consent, stored, said in cases:
+                with self.subTest(upload=upload_name, consent=consent):
+                    source = os.path.join(folder, upload_name)
+                    if stored == "EYES2.QD1":
+                        source = os.path.join(folder, "eyes2.png")
+                        shutil.copy(os.path.join(folder, "eyes.png"), source)
+                    self.page.evaluate(f"{status} = ''; qdPage.asked = [];"
+                                       " qdPage.ask = (q) => { qdPage.asked.push(q);"
+                                       f" return {json.dumps(bool(consent))}; }}")
+                    self.upload(source)
+                    text = self.page.wait_for(f"{status} && {status}", what=upload_name)
+                    self.assertIn(said, text)
+                    self.assertEqual(len(self.page.evaluate("qdPage.asked")),
+                                     0 if consent is None else 1)
+                    if stored:
+                        self.assertIsNotNone(self.stored_bytes(stored))
+                    else:
+                        self.assertNotIn("WIDE.QD1", self.folder())
+                        self.assertNotIn("ODD.QD1", self.folder())
+        # The export of a painting comes back byte for byte; the mapped one has its one pixel
+        # sampled from the odd ones (the other lies between the samples) in its nearest colour.
+        self.assertTrue(self.stored_bytes("EYES2.QD1") == painting, "EYES2.QD1 is not EYES.QD1")
+        mapped = block_colours(self.stored_bytes("ODD.QD1"))
+        original = block_colours(painting)
+        changed = [i for i in range(len(original)) if mapped[i] != original[i]]
+        self.assertEqual(len(changed), 1)
+
     def test_a_broken_upload_is_refused_and_a_painting_is_added(self):
         self.start()
         with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
@@ -411,6 +491,178 @@ class FolderTest(BrowserTestCase):
         # It is in the browser's storage: after a reload it is still there.
         self.page.reload()
         self.assertIn("MYEYES.QD1", self.folder())
+
+
+class GalleryTest(BrowserTestCase):
+    def gallery(self, expected):
+        """Waits until the gallery lists these names, in this order; returns its rows."""
+        try:
+            self.page.wait_for("JSON.stringify(qdPage.gallery) === "
+                               f"{json.dumps(json.dumps(expected, separators=(',', ':')))}", timeout=10)
+        except TimeoutError:
+            self.fail(f"the gallery lists {self.page.evaluate('qdPage.gallery')}, not {expected}")
+        return self.page.evaluate(
+            "Array.from(document.querySelectorAll('#gallery-list li')).map(r => {"
+            " const c = r.querySelector('canvas'); const d = c.getContext('2d')"
+            ".getImageData(0, 0, c.width, c.height).data; const colours = new Set();"
+            " for (let i = 0; i < d.length; i += 4) colours.add(d[i] << 16 | d[i + 1] << 8 | d[i + 2]);"
+            " return [r.querySelector('.name').textContent, r.querySelector('.facts').textContent,"
+            " c.width / c.height, colours.size]; })")
+
+    def press_in_row(self, name, label):
+        self.page.click(f"#gallery-list li[data-name='{name}'] button[aria-label='{label} {name}']")
+
+    def test_the_gallery_follows_saves_uploads_and_deletes(self):
+        self.start()
+        self.page.evaluate("qdPage.ask = () => true")
+        rows = self.gallery(["EYES.QD1"])
+        self.assertIn("64,011 bytes", rows[0][1])
+        self.type_keys(PAINTING + SAVE_FILE + ["m", "i", "n", "e", "Enter"])
+        # Newest first, each with its size, when it was stored and a 4:3 picture of it.
+        rows = self.gallery(["mine.QD1", "EYES.QD1"])
+        for name, facts, shape, colours in rows:
+            self.assertIn("64,011 bytes", facts)
+            self.assertAlmostEqual(shape, 4 / 3)
+            self.assertGreater(colours, 4, name)
+        with tempfile.TemporaryDirectory(prefix="qd-upload-") as folder:
+            path = os.path.join(folder, "added.qd1")
+            shutil.copy(SAMPLE, path)
+            self.upload_file(path)
+            self.gallery(["ADDED.QD1", "mine.QD1", "EYES.QD1"])
+        # A row's downloads are the stored painting and its picture.
+        self.press_in_row("mine.QD1", ".QD1")
+        self.page.wait_for("qdPage.lastDownloadName === 'mine.QD1'", what="the row's download")
+        self.assertTrue(bytes(self.page.evaluate("Array.from(qdPage.lastDownload)")) ==
+                        self.stored_bytes("mine.QD1"), "not the stored painting")
+        self.press_in_row("mine.QD1", "PNG")
+        self.page.wait_for("qdPage.lastDownloadName === 'mine.PNG'", what="the row's picture")
+        # Deleting asks first; No keeps the painting.
+        self.page.evaluate("qdPage.ask = (q) => { qdPage.asked = q; return false; }")
+        self.press_in_row("mine.QD1", "Delete")
+        self.page.wait_for("qdPage.asked", what="the question")
+        self.assertIn("mine.QD1", self.page.evaluate("qdPage.asked"))
+        self.assertIsNotNone(self.stored_bytes("mine.QD1"))
+        self.page.evaluate("qdPage.ask = () => true")
+        self.press_in_row("mine.QD1", "Delete")
+        self.gallery(["ADDED.QD1", "EYES.QD1"])
+        self.assertIsNone(self.stored_bytes("mine.QD1"))
+        # The program's Load lists the storage as the gallery does: mine.QD1 is gone there too.
+        self.type_keys(["Esc", "Ctrl+A"] + LOAD_FILE)
+        def listing_box(rgb):  # text rows 3 to 18, columns 5 to 76
+            return b"".join(rgb[(y * 640 + 32) * 3:(y * 640 + 608) * 3] for y in range(16, 144))
+        listings = []
+        with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
+            for names in [["ADDED.QD1", "EYES.QD1", "mine.QD1"], ["ADDED.QD1", "EYES.QD1"]]:
+                for name in os.listdir(folder):
+                    os.remove(os.path.join(folder, name))
+                for name in names:
+                    shutil.copy(SAMPLE, os.path.join(folder, name))
+                listings.append(listing_box(harness_run(TO_SELECT_AREA + LOAD_FILE, folder)))
+        self.assertNotEqual(listings[0], listings[1])
+        self.assertTrue(listing_box(self.page.canvas_rgb()) == listings[1],
+                        "Load lists another folder than the gallery")
+        # The sample goes like any painting, and a reload does not bring it back.
+        self.page.type("Esc")
+        self.press_in_row("EYES.QD1", "Delete")
+        self.gallery(["ADDED.QD1"])
+        self.page.evaluate("qdPage.unsaved = false")
+        self.page.reload()
+        self.gallery(["ADDED.QD1"])
+        self.assertNotIn("EYES.QD1", self.folder())
+
+    def upload_file(self, path):
+        upload(self.page, path)
+
+
+class OfflineTest(unittest.TestCase):
+    CACHED = ["index.html", "page.js", "app.js", "app.wasm", "manifest.webmanifest",
+              "quilla-dotwork-32.png", "quilla-dotwork-192.png", "quilla-dotwork-512.png"]
+
+    def setUp(self):
+        # A server of its own, to be stopped.
+        self.site = browser.Site(SITE)
+        self.browser = browser.Browser()
+        self.page = self.browser.page()
+
+    def tearDown(self):
+        self.page.close()
+        self.browser.close()
+        self.site.close()
+
+    def served(self, name):
+        with urllib.request.urlopen(self.site.url + name) as answer:
+            return answer.headers.get_content_type(), answer.read()
+
+    def test_the_icon_and_the_manifest_are_served(self):
+        kind, data = self.served("manifest.webmanifest")
+        self.assertEqual(kind, "application/manifest+json")
+        manifest = json.loads(data)
+        self.assertEqual(manifest["name"], "Quilla-Dotwork")
+        self.assertEqual(manifest["display"], "standalone")
+        for icon in manifest["icons"] + [{"src": "quilla-dotwork-32.png", "sizes": "32x32"}]:
+            kind, data = self.served(icon["src"])
+            self.assertEqual(kind, "image/png")
+            width, height = struct.unpack(">II", png.chunks(data)[b"IHDR"][0][:8])
+            self.assertEqual(f"{width}x{height}", icon["sizes"])
+        self.assertEqual(sorted(i["sizes"] for i in manifest["icons"]), ["192x192", "512x512"])
+        self.page.open(self.site.url)
+        favicon = self.page.evaluate("document.querySelector('link[rel=icon]').href")
+        self.assertEqual(favicon, self.site.url + "quilla-dotwork-32.png")
+        self.assertEqual(self.page.evaluate("document.querySelector('link[rel=manifest]').href"),
+                         self.site.url + "manifest.webmanifest")
+
+    def test_a_new_build_replaces_the_cached_one_on_the_next_visit(self):
+        with tempfile.TemporaryDirectory(prefix="qd-site-") as copy:
+            for name in self.CACHED:
+                shutil.copy(os.path.join(SITE, name), copy)
+            shutil.copy(os.path.join(SITE, "sw.js"), copy)
+            served = browser.Site(copy)
+            try:
+                self.page.open(served.url)
+                self.page.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
+                first = self.page.evaluate("caches.keys()", awaited=True)
+                # The next build: another page.js, and the service worker made for it.
+                with open(os.path.join(copy, "page.js"), "a") as f:
+                    f.write("\nwindow.qdNextBuild = true;\n")
+                subprocess.run(["cmake", f"-DSITE={copy}",
+                                f"-DTEMPLATE={ROOT}/platform/web/service_worker.js", "-P",
+                                f"{ROOT}/platform/web/service_worker.cmake"], check=True)
+                self.page.open(served.url)
+                # The browser looks for a new service worker as the page opens; it takes its
+                # files and drops the old cache.
+                deadline = time.monotonic() + 30
+                while True:
+                    caches = self.page.evaluate("caches.keys()", awaited=True)
+                    if len(caches) == 1 and caches != first:
+                        break
+                    self.assertLess(time.monotonic(), deadline, f"the caches are {caches}")
+                    time.sleep(0.05)
+                self.assertIsNone(self.page.evaluate("window.qdNextBuild || null"))
+                self.page.open(served.url)
+                self.assertTrue(self.page.evaluate("window.qdNextBuild || false"))
+            finally:
+                served.close()
+
+    def test_the_page_starts_with_its_paintings_when_the_server_is_gone(self):
+        self.page.open(self.site.url)
+        self.page.wait_for("!!navigator.serviceWorker.controller", what="the service worker")
+        for key in PAINTING + SAVE_FILE + ["k", "e", "p", "t", "Enter"]:
+            self.page.type(key)
+        self.page.settle()
+        # The cache is named after this build's files.
+        hashes = ""
+        for name in self.CACHED:
+            with open(os.path.join(SITE, name), "rb") as f:
+                hashes += hashlib.sha256(f.read()).hexdigest()
+        version = hashlib.sha256(hashes.encode()).hexdigest()[:16]
+        self.assertEqual(self.page.evaluate("caches.keys()", awaited=True),
+                         ["quilla-dotwork-" + version])
+        url = self.site.url
+        self.site.close()
+        self.page.open(url)
+        self.assertTrue({"EYES.QD1", "kept.QD1"} <= set(
+            self.page.evaluate("Module.FS.readdir('/paintings')")))
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
 
 
 class StorageAcrossRestartsTest(unittest.TestCase):
@@ -533,12 +785,16 @@ class ButtonsTest(BrowserTestCase):
 
     def test_the_download_is_the_painting_a_save_writes_now(self):
         # From Paint Mode and from Select Area Mode (Ctrl+A), with the overlay of the mode, a
-        # menu, the Files Menu, the palette and the name prompt up.
+        # menu, the Files Menu, the palette, the name prompt, the help, the tint preview, the
+        # listing of Load and the canvas colours of New up.
         files = ["F1", "Down", "Enter"]
         bases = {"paint": PAINTING, "select": PAINTING + ["Ctrl+A"]}
         cases = [("paint", []), ("paint", ["F1"]), ("paint", files), ("paint", ["Ctrl+S"]),
                  ("paint", SAVE_FILE), ("select", []), ("select", ["F1"]), ("select", files),
-                 ("select", SAVE_FILE + ["a"])]
+                 ("select", SAVE_FILE + ["a"]), ("select", ["F1", "Enter"]),
+                 ("paint", ["F1", "Enter"]), ("select", ["Ctrl+T", "Up"]),
+                 ("select", LOAD_FILE + ["n"]), ("paint", LOAD_FILE + ["n"]),
+                 ("select", NEW_FILE + ["n"])]
         expected = {}
         for base, keys in bases.items():
             with tempfile.TemporaryDirectory(prefix="qd-harness-") as folder:
