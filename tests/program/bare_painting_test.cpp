@@ -24,6 +24,12 @@ public:
     }
     void reshowExplodedCanvas(Program&) override {}
     void exhibit(Program&) override {}
+    void takeOverlayOffCopy(Program& p, Screen& copy) override {
+        if (p.state.topMode == TopMode::SelectArea)
+            put(copy, p.state.boxX, p.state.boxY, p.buffers.boxUnder, RasterOp::Copy);
+        else
+            put(copy, 0, 0, p.buffers.panelUnder, RasterOp::Copy);
+    }
 };
 
 void fill(Program& p, int x1, int y1, int x2, int y2, int colour) {
@@ -43,7 +49,7 @@ std::vector<std::uint8_t> block(const ImageBuffer& buffer) {
 }
 
 struct Painted {
-    HeadlessProgram h;
+    ToolkitProgram h;
     ImageBuffer painting{"painting", blockSize(Screen::kWidth, Screen::kHeight)};
     Painted() {
         Program& p = h.program;
@@ -110,7 +116,7 @@ TEST(BarePainting, WithAPromptsHeldCaptureIsThatCapture) {
 }
 
 TEST(BarePainting, ACoverIsNotedOnlyWhileItLives) {
-    HeadlessProgram h;
+    ToolkitProgram h;
     Program& p = h.program;
     {
         const CoverNote cover(p, p.buffers.popupUnder, 0, 0);
