@@ -12,6 +12,7 @@
 #include "app/run_until_end.h"
 #include "painting/painting_file.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_recovery.h"
 #include "program/program.h"
 #include "resources/builtin_resources.h"
 #include "screen/block_file.h"
@@ -63,6 +64,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* qd_check_painting(const char* bytes, int l
 
 int main() {
     qd::WebPlatform platform;
+    qd::WebRecoveryStore recovery;
     const std::filesystem::path folder = kPaintingsFolder;
     placeSample(platform, folder);
     for (;;) {
@@ -70,6 +72,7 @@ int main() {
         {
             platform.setTitle(qd::windowTitle("", false));
             qd::Program program(platform, folder);
+            program.useRecoveryStore(recovery);
             platform.setProgramView({[&program] { return program.state.workChanged != 0; },
                                      [&program] { return screenAsPaintingFile(program); }});
             status = qd::runUntilEnd(program);
