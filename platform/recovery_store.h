@@ -51,7 +51,7 @@ public:
 };
 
 // Keeps nothing: a headless run unless it is given a folder for the copies.
-class NoRecoveryStore final : public RecoveryStore {
+class NoRecoveryStore : public RecoveryStore {
 public:
     bool keepsCopies() const override { return false; }
     std::string keep(const RecoveryCopy&) override { return {}; }

@@ -19,12 +19,11 @@ namespace fs = std::filesystem;
 using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::ScenarioRun;
+using scenario::kLoadFile;
+using scenario::kNew;
+using scenario::kSaveFile;
 using support::fileBytes;
 
-// The Files Menu items from the Select Area Menu.
-const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
-const std::string kNew = " <F1> <Down> <Enter> <Enter>";
-const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
 // A Cut in Select Area Mode, then paints on the canvas of another area; the run waits in Paint
 // Mode with all of it unsaved.
 const std::string kWork = std::string(kLeaveOpening) +
@@ -175,19 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the writes of a store that keeps nothing.
-class CountingStore final : public RecoveryStore {
+class CountingStore final : public NoRecoveryStore {
 public:
     bool keepsCopies() const override { return true; }
     std::string keep(const RecoveryCopy&) override {
         ++writes;
         return {};
     }
-    void discard() override {}
-    std::vector<OrphanedCopy> orphans() override { return {}; }
-    void adopt(const OrphanedCopy&) override {}
-    void remove(const OrphanedCopy&) override {}
-    std::string setAside(const OrphanedCopy& orphan) override { return orphan.id; }
-    void releaseOrphans() override {}
     int writes = 0;
 };
 

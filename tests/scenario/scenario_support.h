@@ -73,4 +73,9 @@ inline Result runExecutable(const std::filesystem::path& dir, const std::string&
 // and Esc for the menu that opens by itself.
 inline const char* kLeaveOpening = "<Space> <F1> <F1> <Esc>";
 
+// The Files Menu items from the Select Area Menu.
+inline const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
+inline const std::string kNew = " <F1> <Down> <Enter> <Enter>";
+inline const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
+
 }  // namespace qd::scenario

@@ -391,6 +391,16 @@ class RecoveryTest(BrowserTestCase):
     def copies(self, page):
         return page.evaluate(RECOVERY_COPIES, awaited=True)
 
+    def paint_until_kept(self):
+        """The painting, and its copy in the database (it is written without the program
+        waiting for it)."""
+        self.start()
+        self.type_keys(PAINTING)
+        deadline = time.monotonic() + 10
+        while self.copies(self.page) != 1 and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(self.copies(self.page), 1)
+
     def close_without_warning_and_open_again(self):
         """The tab is closed as a crash would end it, and the page opened in a new tab."""
         target = self.page.devtools.send("Target.getTargetInfo")["targetInfo"]["targetId"]
@@ -403,12 +413,7 @@ class RecoveryTest(BrowserTestCase):
         self.page.open(site.url)
 
     def test_a_tab_closed_without_warning_offers_its_work_when_the_page_opens_again(self):
-        self.start()
-        self.type_keys(PAINTING)
-        deadline = time.monotonic() + 10
-        while self.copies(self.page) != 1 and time.monotonic() < deadline:
-            time.sleep(0.02)
-        self.assertEqual(self.copies(self.page), 1)
+        self.paint_until_kept()
         # Closed without a word: no leave question, and the tab's lock goes with it.
         self.close_without_warning_and_open_again()
         # The question over the painting, not the opening notice.
@@ -431,11 +436,7 @@ class RecoveryTest(BrowserTestCase):
             other.close()
 
     def test_no_deletes_the_copy_and_the_opening_follows(self):
-        self.start()
-        self.type_keys(PAINTING)
-        deadline = time.monotonic() + 10
-        while self.copies(self.page) != 1 and time.monotonic() < deadline:
-            time.sleep(0.02)
+        self.paint_until_kept()
         self.close_without_warning_and_open_again()
         self.page.type("n")
         self.page.settle()
