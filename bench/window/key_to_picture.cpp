@@ -1,9 +1,8 @@
 // Key-to-picture time of the window on a real display (run it with DISPLAY set, for example
 // under Xvfb): from the moment a key reaches the program in Paint Mode to the moment its picture
 // has been presented, for keys that alternately move the Paint Cursor and paint (so every other
-// key has the recovery copy written after it). Three runs side by side: no recovery copy; the
-// copy kept, the next key coming after the write; and the copy kept, the next key coming just as
-// the write begins (it waits for the write: the worst case).
+// key has the recovery copy written after it), each key 20 ms after the picture of the one
+// before. Runs without and with the recovery copy, side by side, twice.
 //
 // Usage: qd_key_to_picture [KEYS]
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,22 +28,36 @@ namespace {
 namespace fs = std::filesystem;
 using Steady = std::chrono::steady_clock;
 
-enum class Mode { NoCopy, KeyAfterWrite, KeyDuringWrite };
+enum class Mode { NoCopy, CopyKept };
+// Keys come this long after the picture of the one before, past the display's refresh interval,
+// so that the time measured is the program's and not the wait for the next refresh.
+constexpr auto kBetweenKeys = std::chrono::milliseconds(20);
 
-// Notes when the picture of the key being measured has been presented: the window waits for
-// events right after it presents.
+// Notes when the picture of the key being measured has been presented: the window looks at the
+// keys again, or waits for events, right after it presents.
 class MeasuringClock final : public qd::Clock {
 public:
     std::uint64_t nowMicroseconds() override { return inner.nowMicroseconds(); }
     void sleep(int ms) override { inner.sleep(ms); }
     bool waitForEvent(SDL_Event& event, int timeoutMs) override {
-        if (display != nullptr && awaiting && frames->frameVersion() != versionSent &&
-            display->pictureShown()) {
-            latencies.push_back(
-                std::chrono::duration<double, std::milli>(Steady::now() - sent).count());
-            awaiting = false;
+        noteIfShown();
+        if (nextKey) {
+            // The window wakes up for the key to come.
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*nextKey - Steady::now())
+                    .count();
+            timeoutMs = static_cast<int>(std::clamp<long long>(left + 1, 0, timeoutMs));
         }
         return inner.waitForEvent(event, timeoutMs);
+    }
+    // The picture of the key is up: its time is taken.
+    void noteIfShown() {
+        if (display == nullptr || !awaiting || frames->frameVersion() == versionSent ||
+            !display->pictureShown())
+            return;
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(Steady::now() - sent).count());
+        awaiting = false;
     }
 
     qd::SdlClock inner;
@@ -51,6 +65,7 @@ public:
     const qd::FrameSource* frames = nullptr;
     bool awaiting = false;
     std::uint64_t versionSent = 0;
+    std::optional<Steady::time_point> nextKey;
     Steady::time_point sent;
     std::vector<double> latencies;
 };
@@ -58,17 +73,17 @@ public:
 // The window's keys, with the keys of the run typed into the program by the measurement.
 class MeasuringKeys final : public qd::KeySource {
 public:
-    MeasuringKeys(qd::SdlKeys& inner, MeasuringClock& clock, Mode mode, int keys)
-        : inner_(inner), clock_(clock), mode_(mode), keys_(keys) {}
+    MeasuringKeys(qd::SdlKeys& inner, MeasuringClock& clock, int keys)
+        : inner_(inner), clock_(clock), keys_(keys) {}
 
     void collect(const qd::KeyRequest& request, qd::KeySink& sink) override {
         sink_ = &sink;
         // A blocking wait returns at once when the buffer holds a key; a poll hands it over.
         if (request.blocking) typeOpening(sink);
         qd::KeyRequest asked = request;
-        if (typeNow_) {
+        if (clock_.nextKey && Steady::now() >= *clock_.nextKey) {
             // As if the key had come through the window's queue: it is handed over at once.
-            typeNow_ = false;
+            clock_.nextKey.reset();
             type();
             asked.waiting = false;
         }
@@ -80,14 +95,12 @@ public:
     // The moment the program would write its copy: the next key comes now, or after the write.
     bool quiet() override {
         const bool quiet = inner_.quiet();
-        if (!quiet || !opening_.empty() || clock_.awaiting || typeNow_ || program == nullptr ||
-            program->state.topMode != qd::TopMode::Paint)
+        if (quiet) clock_.noteIfShown();
+        if (!quiet || !opening_.empty() || clock_.awaiting || clock_.nextKey ||
+            program == nullptr || program->state.topMode != qd::TopMode::Paint)
             return quiet;
         if (typed_ >= keys_) throw qd::ProgramExit{0};
-        // The key comes at the next look at the keyboard, after the write; the worst case counts
-        // its time from now, as if it had come just as the write began.
-        typeNow_ = true;
-        if (mode_ == Mode::KeyDuringWrite) sentAt_ = Steady::now();
+        clock_.nextKey = Steady::now() + kBetweenKeys;
         return quiet;
     }
 
@@ -103,18 +116,15 @@ private:
         // Right, Space, Right, Space...: the cursor moves on and the next paint is a change.
         sink_->typed(typed_ % 2 == 0 ? qd::keyExtended(qd::kRight) : qd::KeyString(" "));
         ++typed_;
-        clock_.sent = mode_ == Mode::KeyDuringWrite ? sentAt_ : Steady::now();
+        clock_.sent = Steady::now();
         clock_.versionSent = program->screen.frameVersion();
         clock_.awaiting = true;
     }
 
     qd::SdlKeys& inner_;
     MeasuringClock& clock_;
-    Mode mode_;
     int keys_;
     int typed_ = 0;
-    bool typeNow_ = false;
-    Steady::time_point sentAt_;
     qd::KeySink* sink_ = nullptr;
     // The notice, the tune, the opening picture, the menu, the area.
     std::deque<qd::KeyString> opening_{" ", qd::keyExtended(qd::kF1), qd::keyExtended(qd::kF1),
@@ -123,7 +133,7 @@ private:
 
 class MeasuringPlatform final : public qd::Platform {
 public:
-    MeasuringPlatform(Mode mode, int keys) : keys_(sdl.keys(), clock, mode, keys) {
+    explicit MeasuringPlatform(int keys) : keys_(sdl.keys(), clock, keys) {
         clock.display = &sdl.display();
     }
     qd::Display& display() override { return sdl.display(); }
@@ -140,7 +150,7 @@ private:
 };
 
 std::vector<double> measure(Mode mode, int keys, const fs::path& folder) {
-    MeasuringPlatform platform(mode, keys);
+    MeasuringPlatform platform(keys);
     qd::Program program(platform, folder);
     platform.measuringKeys().program = &program;
     platform.clock.frames = &program.screen;
@@ -176,12 +186,14 @@ int main(int argc, char** argv) {
         Mode mode;
         const char* name;
     } runs[] = {{Mode::NoCopy, "no recovery copy"},
-                {Mode::KeyAfterWrite, "copy kept, key after the write"},
-                {Mode::KeyDuringWrite, "copy kept, key during the write"}};
+                {Mode::CopyKept, "recovery copy kept"},
+                {Mode::NoCopy, "no recovery copy, again"},
+                {Mode::CopyKept, "recovery copy kept, again"}};
     for (const auto& run : runs) {
         const std::vector<double> v = measure(run.mode, keys, folder);
         for (std::size_t i = 0; i < v.size(); ++i)
-            if (std::getenv("QD_SHOW_SLOW") && v[i] > 5) std::printf("  key %zu: %.3f ms\n", i, v[i]);
+            if (const char* show = std::getenv("QD_SHOW_SLOW"); show && *show && v[i] > 5)
+                std::printf("  key %zu: %.3f ms\n", i, v[i]);
         std::printf("%-34s %8.3f %8.3f %8.3f %8zu\n", run.name, at(v, 0.5), at(v, 0.9), at(v, 1.0),
                     v.size());
     }

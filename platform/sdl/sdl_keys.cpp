@@ -77,6 +77,7 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     busySince_.reset();
     pumpEvents();
     const int handed = pending_.handTo(sink);
+    const bool shownBefore = display_.pictureShown();
     display_.presentIfDue();
     if (handed > 0) return;
     // The key checks of a tune come between its notes: they do not hold the music up.
@@ -92,6 +93,9 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
         }
     }
 
+    // A new picture has just gone up: the program looks once more before the window sleeps, so
+    // that work waiting for the picture to be on view (the recovery copy) is done now.
+    if (!shownBefore && display_.pictureShown()) return;
     // A poll that found nothing, again: sleep until an event comes, so that an idle program
     // asking over and over uses next to no time.
     waitForEvents(display_.waitTimeout(kKeyWaitMs));
