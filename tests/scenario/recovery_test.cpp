@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/recovery_folder.h"
@@ -18,10 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using scenario::bare;
 using scenario::kLeaveOpening;
-using scenario::ScenarioRun;
 using scenario::kLoadFile;
 using scenario::kNew;
 using scenario::kSaveFile;
+using scenario::ScenarioRun;
 using support::fileBytes;
 
 // A Cut in Select Area Mode, then paints on the canvas of another area; the run waits in Paint
@@ -127,6 +128,28 @@ TEST(Recovery, NoDeletesTheCopyAndTheOpeningFollowsAsAlways) {
     // No question the next time.
     RecoveryRun next(kLeaveOpening, f.dir.path(), f.state.path());
     EXPECT_TRUE(test::snapshot(bare(next.run.program)) == initial);
+}
+
+TEST(Recovery, OfSeveralCopiesTheNewestIsOfferedFirstThenTheNext) {
+    Folders f;
+    // Two programs side by side in the folder, each ending with its work unsaved.
+    auto ran = [&](const std::string& name) {
+        return std::make_unique<RecoveryRun>(
+            kWork + " <Ctrl+A>" + kSaveFile + " \"" + name + "\" <Enter> <Ctrl+C>", f.dir.path(),
+            f.state.path());
+    };
+    auto older = ran("OLD");
+    older->store.flush();
+    for (const fs::path& copy : copiesIn(f.state.path()))
+        fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(1));
+    auto newer = ran("NEW");
+    older.reset();
+    newer.reset();
+    ASSERT_EQ(copiesIn(f.state.path()).size(), 2u);
+    // No to the newest, Yes to the one before.
+    RecoveryRun back("\"n\" \"y\"", f.dir.path(), f.state.path());
+    EXPECT_EQ(back.run.program.state.fileName, "OLD");
+    EXPECT_EQ(copiesIn(f.state.path()).size(), 1u);
 }
 
 TEST(Recovery, ACopyIsOfferedOnlyInTheFolderItsWorkWasDoneIn) {
