@@ -20,7 +20,7 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 # The python that has Debian's websocket client.
 WEB_PYTHON := $(shell [ -x /usr/bin/python3 ] && echo /usr/bin/python3 || echo python3)
 
-.PHONY: all setup build build-asan program run test bench soak fuzz install format clean setup-web web serve-web test-web bench-web
+.PHONY: all setup build build-asan program run test bench bench-window soak fuzz install format clean setup-web web serve-web test-web bench-web
 
 all: build
 
@@ -76,6 +76,10 @@ install: build
 
 bench: build
 	@$(BUILD)/bench/qd_bench
+
+# The window's key-to-picture time, with and without the recovery copy, in a window under Xvfb.
+bench-window: build
+	@xvfb-run -a -s "-screen 0 1280x1024x24" env SDL_AUDIODRIVER=dummy $(BUILD)/bench/qd_key_to_picture
 
 # Every fuzz target (or those named in FUZZ_TARGETS) for FUZZ_SECONDS seconds each, from its seeds
 # in fuzz/corpus; what a run learns stays in build-fuzz/, a finding goes to build-fuzz/fuzz/findings.

@@ -16,6 +16,7 @@
 #include "platform/ega_palette.h"
 #include "platform/png_file.h"
 #include "platform/web/web_platform.h"
+#include "platform/web/web_recovery.h"
 #include "program/bare_painting.h"
 #include "program/program.h"
 #include "resources/builtin_resources.h"
@@ -153,6 +154,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* qd_import_png(const char* png, const char*
 
 int main() {
     qd::WebPlatform platform;
+    qd::WebRecoveryStore recovery;
     const std::filesystem::path folder = kPaintingsFolder;
     placeSample(platform, folder);
     for (;;) {
@@ -160,6 +162,7 @@ int main() {
         {
             platform.setTitle(qd::windowTitle("", false));
             qd::Program program(platform, folder);
+            program.useRecoveryStore(recovery);
             platform.setProgramView({[&program] { return program.state.workChanged != 0; },
                                      [&program] { return paintingFileNow(program); },
                                      [&program] { return program.state.fileName; }});

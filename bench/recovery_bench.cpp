@@ -1,7 +1,7 @@
 // The cost of one update of the recovery copy beside a plain save of the 64,011-byte painting
-// file, both through the safe writer into the same kind of folder; and the parts of an update:
-// working out the bare painting, and the look at the painting when nothing has changed (made at
-// every wait for a key).
+// file, both through the safe writer into the same kind of folder; what of it the program waits
+// for; and the parts of an update: working out the bare painting, and the look at the painting
+// when nothing has changed (made at every wait for a key).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,16 +48,32 @@ struct Waiting {
     void change(int n) { program.screen.plot(600, 150, n & 15); }
 };
 
+// The whole update, until the copy is on the disk.
 void recoveryUpdate(benchmark::State& state) {
     Waiting w;
     int n = 0;
     for (auto _ : state) {
         w.change(++n);
         qd::keepRecoveryCopy(w.program);
+        w.store.flush();
     }
     if (!w.program.recovery.copyKept) state.SkipWithError("no copy was kept");
 }
 BENCHMARK(recoveryUpdate)->Unit(benchmark::kMillisecond);
+
+// What the program itself waits for: the copy is written by the store's own thread.
+void recoveryUpdateHandedOver(benchmark::State& state) {
+    Waiting w;
+    int n = 0;
+    for (auto _ : state) {
+        w.change(++n);
+        qd::keepRecoveryCopy(w.program);
+        state.PauseTiming();
+        w.store.flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(recoveryUpdateHandedOver)->Unit(benchmark::kMicrosecond);
 
 void plainSave(benchmark::State& state) {
     Waiting w;

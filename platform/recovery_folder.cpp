@@ -148,6 +148,16 @@ RecoveryFolder::RecoveryFolder(fs::path folder, const fs::path& workFolder, File
 }
 
 RecoveryFolder::~RecoveryFolder() {
+    // The copy handed over last is written before the store goes: the program is ending with
+    // its work unsaved.
+    if (writer_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ending_ = true;
+        }
+        changed_.notify_all();
+        writer_.join();
+    }
     releaseOrphans();
     if (ownLock_ < 0) return;
     // A copy stays for the next start: the program ended with work not saved. A lock file with
@@ -197,11 +207,50 @@ std::string RecoveryFolder::keep(const RecoveryCopy& copy) {
         ownLock_ = takeLock(lockOf(ownId_), busy, error);
         if (ownLock_ < 0) return cannotWrite(lockOf(ownId_).string(), error);
     }
-    const int error = replaceFile(copyOf(ownId_), copyBytes(workFolder_, copy), ops_);
-    return error == 0 ? "" : cannotWrite(copyOf(ownId_).string(), error);
+    std::string bytes = copyBytes(workFolder_, copy);
+    std::string problem;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = std::move(bytes);
+        problem = lastProblem_;
+    }
+    if (!writer_.joinable()) writer_ = std::thread([this] { write(); });
+    changed_.notify_all();
+    return problem;
+}
+
+void RecoveryFolder::write() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return waiting_ || ending_; });
+        if (!waiting_) return;
+        const std::string bytes = std::move(*waiting_);
+        waiting_.reset();
+        const fs::path file = copyOf(ownId_);
+        writing_ = true;
+        lock.unlock();
+        const int error = replaceFile(file, bytes, ops_);
+        lock.lock();
+        writing_ = false;
+        lastProblem_ = error == 0 ? "" : cannotWrite(file.string(), error);
+        changed_.notify_all();
+    }
+}
+
+void RecoveryFolder::flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !waiting_ && !writing_; });
 }
 
 void RecoveryFolder::discard() {
+    {
+        // A copy not written yet is not written at all, and one being written is let finish,
+        // so that it is removed too.
+        std::unique_lock<std::mutex> lock(mutex_);
+        waiting_.reset();
+        changed_.wait(lock, [this] { return !writing_; });
+        lastProblem_.clear();
+    }
     if (ownLock_ < 0) return;
     forget(ownId_, ownLock_);
     ownLock_ = -1;
@@ -296,6 +345,7 @@ void RecoveryFolder::adopt(const OrphanedCopy& orphan) {
     const auto held = held_.find(orphan.id);
     if (held == held_.end()) return;
     discard();
+    std::lock_guard<std::mutex> lock(mutex_);
     ownId_ = fs::path(orphan.id).stem().string();
     ownLock_ = held->second;
     held_.erase(held);

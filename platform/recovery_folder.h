@@ -1,12 +1,18 @@
 // The recovery copies of a desktop: one file per running program in a folder of the user's state
 // (by default ~/.local/state/quilla-dotwork), ID.QDR, written through the safe writer. Beside
 // each copy its program holds a lock on ID.lock while it runs (the copy itself is replaced by
-// renames, which a lock would not survive), so a copy whose lock can be taken is orphaned.
+// renames, which a lock would not survive), so a copy whose lock can be taken is orphaned. The
+// copies are written by a thread of the store's own, the newest one handed over first, so that a
+// slow disk never holds up the picture of a key.
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/file_ops.h"
 #include "platform/recovery_store.h"
@@ -24,6 +30,7 @@ public:
 
     bool keepsCopies() const override { return true; }
     std::string keep(const RecoveryCopy& copy) override;
+    void flush() override;
     void discard() override;
     std::vector<OrphanedCopy> orphans() override;
     void adopt(const OrphanedCopy& orphan) override;
@@ -45,12 +52,23 @@ private:
     // Removes what a write of that copy left half done.
     void removeTemporaries(const std::string& id);
     void forget(const std::string& id, int fd);
+    // The writer: writes the copy handed over last until the store ends.
+    void write();
 
     std::filesystem::path folder_;
     std::string workFolder_;
     FileOps& ops_;
     std::string ownId_;
     int ownLock_ = -1;
+    // Between the program and the writer, under the mutex: the copy's bytes waiting to be
+    // written, whether a write is going on, how the last one went, and the end of the store.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<std::string> waiting_;
+    bool writing_ = false;
+    std::string lastProblem_;
+    bool ending_ = false;
+    std::thread writer_;
     // The orphans held for this program while it decides, by id.
     std::map<std::string, int> held_;
 };

@@ -29,9 +29,13 @@ public:
     virtual ~RecoveryStore() = default;
     // Whether anything is kept at all.
     virtual bool keepsCopies() const = 0;
-    // Writes this program's copy whole, replacing the one before: a kill part way leaves the old
-    // copy or the new one. "" once it is kept, or a sentence saying why not.
+    // Hands this program's copy over to be written whole, replacing the one before: a kill part
+    // way leaves the old copy or the new one. The write may go on after the call returns, so
+    // that the program does not wait for the disk. "" or a sentence saying why the copy (this
+    // one, or the one handed over before) could not be kept.
     virtual std::string keep(const RecoveryCopy& copy) = 0;
+    // Returns once every copy handed over has been written, or has failed.
+    virtual void flush() {}
     // This program's copy is no longer needed.
     virtual void discard() = 0;
     // The orphaned copies of the folder the program works in, newest first. They are held for
@@ -47,7 +51,7 @@ public:
 };
 
 // Keeps nothing: a headless run unless it is given a folder for the copies.
-class NoRecoveryStore final : public RecoveryStore {
+class NoRecoveryStore : public RecoveryStore {
 public:
     bool keepsCopies() const override { return false; }
     std::string keep(const RecoveryCopy&) override { return {}; }

@@ -97,4 +97,54 @@ mergeInto(LibraryManager.library, {
   qd_offer_restart: function (status) {
     return Asyncify.handleAsync(() => Module.qd.offerRestart(status));
   },
+
+  // The recovery copy of unsaved work (page.js keeps it in the page's own database). Hands the
+  // tab's copy over to be stored and returns at once: 0, or the length of a message saying why
+  // the copy handed over before was not kept.
+  qd_recovery_keep: function (name, bytes, length) {
+    return Module.qd.recoveryKeep(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+  },
+
+  qd_recovery_discard: function () {
+    Module.qd.recoveryDiscard();
+  },
+
+  // Resolves with the number of copies left by tabs that are gone, each now held by this tab.
+  qd_recovery_orphans: function () {
+    return Asyncify.handleAsync(() => Module.qd.recoveryOrphans());
+  },
+
+  // A text of orphan index: 0 its id, 1 the painting's name, 2 when it was changed, 3 why it
+  // cannot be used ("" when it can).
+  qd_recovery_orphan_text: function (index, field, buffer, size) {
+    const o = Module.qd.recoveryOrphan(index);
+    const text = [o.id, o.name, o.changed, o.problem][field] || '';
+    stringToUTF8(text, buffer, size);
+    return new TextEncoder().encode(text).length;
+  },
+
+  // Copies the painting's bytes when the buffer is large enough; returns their number.
+  qd_recovery_orphan_painting: function (index, buffer, size) {
+    const painting = Module.qd.recoveryOrphan(index).painting;
+    if (buffer && size >= painting.length) HEAPU8.set(painting, buffer);
+    return painting.length;
+  },
+
+  qd_recovery_adopt: function (index) {
+    Module.qd.recoveryAdopt(index);
+  },
+
+  qd_recovery_remove: function (index) {
+    Module.qd.recoveryRemove(index);
+  },
+
+  qd_recovery_set_aside: function (index, buffer, size) {
+    const where = Module.qd.recoverySetAside(index);
+    stringToUTF8(where, buffer, size);
+    return new TextEncoder().encode(where).length;
+  },
+
+  qd_recovery_release: function () {
+    Module.qd.recoveryRelease();
+  },
 });

@@ -523,6 +523,171 @@
       page.updateGallery();
     }
   });
+  // ---- The recovery copy of unsaved work ----
+
+  // One copy per tab in a database of its own, never in the folder of the paintings. The tab
+  // holds a lock named after its copy while it lives (the browser lets it go when the tab is
+  // closed or crashes), so a copy whose lock can be taken was left by a tab that is gone.
+  const RECOVERY_DB = 'quilla-dotwork-recovery';
+  const COPIES = 'copies';
+  const SET_ASIDE = 'set-aside:';
+  const MONTHS = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov',
+    'Dec'];
+  const recovery = {
+    id: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10),
+    ownLock: null,     // resolves once the tab holds the lock of its copy
+    held: new Map(),   // the locks of the orphans offered, by id: their release functions
+    orphans: [],
+    problem: '',
+    // Writes and deletions one after the other, in the order asked for.
+    queue: Promise.resolve(),
+    db: null,
+  };
+
+  function recoveryDb() {
+    if (recovery.db) return recovery.db;
+    recovery.db = new Promise((resolve, reject) => {
+      const open = indexedDB.open(RECOVERY_DB, 1);
+      open.onupgradeneeded = () => open.result.createObjectStore(COPIES);
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    return recovery.db;
+  }
+
+  // Resolves with the function that lets the lock go, or null when another tab holds it.
+  function holdLock(id) {
+    if (!navigator.locks) return Promise.resolve(() => {});
+    return new Promise((resolve) => {
+      navigator.locks.request('quilla-dotwork-copy:' + id, { ifAvailable: true }, (lock) => {
+        if (!lock) {
+          resolve(null);
+          return undefined;
+        }
+        return new Promise((release) => resolve(release));
+      });
+    });
+  }
+
+  // Runs change(store) in one transaction of the copies, after what was asked before.
+  function changeCopies(change) {
+    const done = recovery.queue.then(() => recoveryDb()).then((db) => new Promise((resolve,
+      reject) => {
+      const transaction = db.transaction([COPIES], 'readwrite');
+      change(transaction.objectStore(COPIES));
+      transaction.oncomplete = () => resolve();
+      transaction.onerror = (e) => {
+        e.preventDefault();
+        reject(transaction.error || e);
+      };
+      transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
+    }));
+    recovery.queue = done.catch(() => {});
+    return done;
+  }
+
+  function timeText(ms) {
+    const d = new Date(ms);
+    const two = (n) => String(n).padStart(2, '0');
+    return d.getDate() + ' ' + MONTHS[d.getMonth()] + ' ' + d.getFullYear() + ' at ' +
+      two(d.getHours()) + ':' + two(d.getMinutes());
+  }
+
+  page.recoveryKeep = function (name, painting) {
+    const problem = recovery.problem;
+    page.message = problem;
+    if (!recovery.ownLock) recovery.ownLock = holdLock(recovery.id);
+    const id = recovery.id;
+    const record = { name: name, painting: painting, changed: Date.now() };
+    recovery.ownLock.then(() => changeCopies((copies) => copies.put(record, id))).then(() => {
+      recovery.problem = '';
+    }, (error) => {
+      recovery.problem = 'The browser\'s storage did not keep the recovery copy (' +
+        reasonOf(error) + ').';
+    });
+    return problem.length;
+  };
+
+  page.recoveryDiscard = function () {
+    const id = recovery.id;
+    changeCopies((copies) => copies.delete(id)).catch(() => {});
+  };
+
+  page.recoveryOrphans = function () {
+    recovery.orphans = [];
+    return recovery.queue.then(() => recoveryDb()).then((db) => new Promise((resolve, reject) => {
+      const found = [];
+      const cursor = db.transaction([COPIES]).objectStore(COPIES).openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return resolve(found);
+        found.push({ id: String(c.key), value: c.value });
+        c.continue();
+      };
+      cursor.onerror = () => reject(cursor.error);
+    })).then((found) => Promise.all(found.map((entry) => {
+      if (entry.id === recovery.id || entry.id.startsWith(SET_ASIDE) ||
+        recovery.held.has(entry.id)) return null;
+      return holdLock(entry.id).then((release) => {
+        if (!release) return null;  // its tab is open
+        recovery.held.set(entry.id, release);
+        const v = entry.value;
+        const whole = v && typeof v.name === 'string' && v.painting instanceof Uint8Array &&
+          typeof v.changed === 'number';
+        return {
+          id: entry.id,
+          name: whole ? v.name : '',
+          painting: whole ? v.painting : new Uint8Array(0),
+          changed: whole ? timeText(v.changed) : '',
+          when: whole ? v.changed : 0,
+          problem: whole ? '' : 'it is not a recovery copy',
+          value: v,
+        };
+      });
+    }))).then((orphans) => {
+      recovery.orphans = orphans.filter((o) => o).sort((a, b) => b.when - a.when);
+      return recovery.orphans.length;
+    }, () => 0);
+  };
+
+  page.recoveryOrphan = function (index) {
+    return recovery.orphans[index];
+  };
+
+  function letGo(id) {
+    const release = recovery.held.get(id);
+    recovery.held.delete(id);
+    if (release) release();
+  }
+
+  page.recoveryAdopt = function (index) {
+    const orphan = recovery.orphans[index];
+    page.recoveryDiscard();
+    const release = recovery.held.get(orphan.id);
+    recovery.held.delete(orphan.id);
+    recovery.id = orphan.id;
+    recovery.ownLock = Promise.resolve(release);
+  };
+
+  page.recoveryRemove = function (index) {
+    const orphan = recovery.orphans[index];
+    changeCopies((copies) => copies.delete(orphan.id)).catch(() => {})
+      .then(() => letGo(orphan.id));
+  };
+
+  page.recoverySetAside = function (index) {
+    const orphan = recovery.orphans[index];
+    const where = SET_ASIDE + orphan.id;
+    changeCopies((copies) => {
+      copies.put(orphan.value, where);
+      copies.delete(orphan.id);
+    }).catch(() => {}).then(() => letGo(orphan.id));
+    return where;
+  };
+
+  page.recoveryRelease = function () {
+    for (const id of Array.from(recovery.held.keys())) letGo(id);
+  };
 
   // ---- Leaving ----
 

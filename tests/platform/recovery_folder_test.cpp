@@ -69,6 +69,7 @@ TEST(RecoveryFolder, ARunningProgramsCopyIsNeverOfferedAndAnEndedOnesOnlyInItsFo
     Folders f;
     auto first = std::make_unique<RecoveryFolder>(f.state.path(), f.paintings.path());
     ASSERT_EQ(first->keep(kCopy), "");
+    first->flush();
     const fs::path copy = first->copyFile();
     EXPECT_TRUE(fs::exists(copy));
 
@@ -96,7 +97,12 @@ TEST(RecoveryFolder, ARunningProgramsCopyIsNeverOfferedAndAnEndedOnesOnlyInItsFo
     // Taken back, it is this program's copy: written over, and still not offered to others.
     sameFolder.adopt(offered[0]);
     ASSERT_EQ(sameFolder.keep(RecoveryCopy{"DOG", kCopy.painting}), "");
+    sameFolder.flush();
     EXPECT_EQ(sameFolder.copyFile(), copy);
+    std::string folder;
+    RecoveryCopy back;
+    EXPECT_EQ(RecoveryFolder::readCopyBytes(fileBytes(copy), folder, back), "");
+    EXPECT_EQ(back.fileName, "DOG");
     EXPECT_TRUE(third.orphans().empty());
     sameFolder.discard();
     EXPECT_TRUE(folderNames(f.state.path()).empty());
@@ -155,6 +161,33 @@ TEST(RecoveryFolder, AnUnreadableCopyIsSetAsideAndNeverOfferedAgain) {
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_EQ(fs::path(aside).parent_path(), f.state.path());
     EXPECT_TRUE(later.orphans().empty());
+}
+
+TEST(RecoveryFolder, TheLastCopyHandedOverIsTheOneWrittenAndAFailedWriteIsReported) {
+    Folders f;
+    {
+        RecoveryFolder store(f.state.path(), f.paintings.path());
+        for (char c = 'A'; c <= 'H'; ++c)
+            store.keep(RecoveryCopy{std::string(1, c), kCopy.painting});
+        store.flush();
+        std::string folder;
+        RecoveryCopy back;
+        ASSERT_EQ(RecoveryFolder::readCopyBytes(fileBytes(store.copyFile()), folder, back), "");
+        EXPECT_EQ(back.fileName, "H");
+    }
+    // A folder where the copy cannot be written: the next hand-over says why.
+    const fs::path blocked = f.state.path() / "blocked";
+    RecoveryFolder store(blocked, f.paintings.path());
+    ASSERT_EQ(store.keep(kCopy), "");
+    store.flush();
+    fs::remove(store.copyFile());
+    fs::create_directory(store.copyFile());  // a folder where the copy should go
+    store.keep(kCopy);
+    store.flush();
+    EXPECT_NE(store.keep(kCopy).find("Cannot write"), std::string::npos);
+    store.flush();
+    fs::remove(store.copyFile());
+    store.discard();
 }
 
 TEST(RecoveryFolder, TheCopiesGoToTheUsersStateFolder) {

@@ -17,11 +17,10 @@ namespace {
 using scenario::bare;
 using scenario::kLeaveOpening;
 using scenario::ScenarioRun;
+using scenario::kLoadFile;
+using scenario::kNew;
+using scenario::kSaveFile;
 
-// The Files Menu items from the Select Area Menu.
-const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
-const std::string kNew = " <F1> <Down> <Enter> <Enter>";
-const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
 
 TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     TempFolder dir{"scenario"};

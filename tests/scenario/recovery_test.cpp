@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/recovery_folder.h"
@@ -18,13 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using scenario::bare;
 using scenario::kLeaveOpening;
+using scenario::kLoadFile;
+using scenario::kNew;
+using scenario::kSaveFile;
 using scenario::ScenarioRun;
 using support::fileBytes;
 
-// The Files Menu items from the Select Area Menu.
-const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
-const std::string kNew = " <F1> <Down> <Enter> <Enter>";
-const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
 // A Cut in Select Area Mode, then paints on the canvas of another area; the run waits in Paint
 // Mode with all of it unsaved.
 const std::string kWork = std::string(kLeaveOpening) +
@@ -130,6 +130,28 @@ TEST(Recovery, NoDeletesTheCopyAndTheOpeningFollowsAsAlways) {
     EXPECT_TRUE(test::snapshot(bare(next.run.program)) == initial);
 }
 
+TEST(Recovery, OfSeveralCopiesTheNewestIsOfferedFirstThenTheNext) {
+    Folders f;
+    // Two programs side by side in the folder, each ending with its work unsaved.
+    auto ran = [&](const std::string& name) {
+        return std::make_unique<RecoveryRun>(
+            kWork + " <Ctrl+A>" + kSaveFile + " \"" + name + "\" <Enter> <Ctrl+C>", f.dir.path(),
+            f.state.path());
+    };
+    auto older = ran("OLD");
+    older->store.flush();
+    for (const fs::path& copy : copiesIn(f.state.path()))
+        fs::last_write_time(copy, fs::last_write_time(copy) - std::chrono::hours(1));
+    auto newer = ran("NEW");
+    older.reset();
+    newer.reset();
+    ASSERT_EQ(copiesIn(f.state.path()).size(), 2u);
+    // No to the newest, Yes to the one before.
+    RecoveryRun back("\"n\" \"y\"", f.dir.path(), f.state.path());
+    EXPECT_EQ(back.run.program.state.fileName, "OLD");
+    EXPECT_EQ(copiesIn(f.state.path()).size(), 1u);
+}
+
 TEST(Recovery, ACopyIsOfferedOnlyInTheFolderItsWorkWasDoneIn) {
     Folders f;
     { RecoveryRun ended(kWork, f.dir.path(), f.state.path()); }
@@ -175,19 +197,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Counts the writes of a store that keeps nothing.
-class CountingStore final : public RecoveryStore {
+class CountingStore final : public NoRecoveryStore {
 public:
     bool keepsCopies() const override { return true; }
     std::string keep(const RecoveryCopy&) override {
         ++writes;
         return {};
     }
-    void discard() override {}
-    std::vector<OrphanedCopy> orphans() override { return {}; }
-    void adopt(const OrphanedCopy&) override {}
-    void remove(const OrphanedCopy&) override {}
-    std::string setAside(const OrphanedCopy& orphan) override { return orphan.id; }
-    void releaseOrphans() override {}
     int writes = 0;
 };
 

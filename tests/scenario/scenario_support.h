@@ -87,4 +87,9 @@ inline int lines(const std::string& text) {
 // and Esc for the menu that opens by itself.
 inline const char* kLeaveOpening = "<Space> <F1> <F1> <Esc>";
 
+// The Files Menu items from the Select Area Menu.
+inline const std::string kSaveFile = " <F1> <Down> <Enter> <Down> <Down> <Enter>";
+inline const std::string kNew = " <F1> <Down> <Enter> <Enter>";
+inline const std::string kLoadFile = " <F1> <Down> <Enter> <Down> <Enter>";
+
 }  // namespace qd::scenario

@@ -872,6 +872,73 @@ class ButtonsTest(BrowserTestCase):
         self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen(PAINTING)), 0)
 
 
+# The copies of unsaved work the page's database holds, as a promise of their number.
+RECOVERY_COPIES = (
+    "new Promise((resolve, reject) => { const open = indexedDB.open('quilla-dotwork-recovery', 1);"
+    " open.onupgradeneeded = () => open.result.createObjectStore('copies');"
+    " open.onerror = () => reject(open.error); open.onsuccess = () => {"
+    " const count = open.result.transaction(['copies']).objectStore('copies').count();"
+    " count.onsuccess = () => resolve(count.result); count.onerror = () => reject(count.error);"
+    " }; })")
+
+
+class RecoveryTest(BrowserTestCase):
+    def copies(self, page):
+        return page.evaluate(RECOVERY_COPIES, awaited=True)
+
+    def paint_until_kept(self):
+        """The painting, and its copy in the database (it is written without the program
+        waiting for it)."""
+        self.start()
+        self.type_keys(PAINTING)
+        deadline = time.monotonic() + 10
+        while self.copies(self.page) != 1 and time.monotonic() < deadline:
+            time.sleep(0.02)
+        self.assertEqual(self.copies(self.page), 1)
+
+    def close_without_warning_and_open_again(self):
+        """The tab is closed as a crash would end it, and the page opened in a new tab."""
+        target = self.page.devtools.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+        self.page.devtools.send("Target.closeTarget", targetId=target)
+        try:
+            self.page.close()
+        except Exception:  # the connection went with the tab
+            pass
+        self.page = self.browser.new_page()
+        self.page.open(site.url)
+
+    def test_a_tab_closed_without_warning_offers_its_work_when_the_page_opens_again(self):
+        self.paint_until_kept()
+        # Closed without a word: no leave question, and the tab's lock goes with it.
+        self.close_without_warning_and_open_again()
+        # The question over the painting, not the opening notice.
+        asked = self.page.canvas_rgb()
+        self.assertGreater(differing_pixels(asked, harness_screen([])), 10000)
+        self.page.type("y")
+        self.page.settle()
+        # The painting is back in Select Area Mode, as the harness has it after the same keys,
+        # unsaved, and its copy is now this tab's.
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(),
+                                          harness_screen(PAINTING + ["Ctrl+A"])), 0)
+        self.assertTrue(self.page.evaluate("qdPage.unsaved"))
+        self.assertEqual(self.page.evaluate("document.title"), "Quilla-Dotwork *")
+        self.assertEqual(self.copies(self.page), 1)
+        other = self.browser.new_page()
+        try:
+            other.open(site.url)
+            self.assertEqual(differing_pixels(other.canvas_rgb(), harness_screen([])), 0)
+        finally:
+            other.close()
+
+    def test_no_deletes_the_copy_and_the_opening_follows(self):
+        self.paint_until_kept()
+        self.close_without_warning_and_open_again()
+        self.page.type("n")
+        self.page.settle()
+        self.assertEqual(differing_pixels(self.page.canvas_rgb(), harness_screen([])), 0)
+        self.assertEqual(self.copies(self.page), 0)
+
+
 if __name__ == "__main__":
     loader = unittest.defaultTestLoader
     names = sys.argv[1:]

@@ -125,9 +125,9 @@ class Window:
         self.desktop = desktop
         self.process = subprocess.Popen([program, "--dir", folder], env=desktop.env(state),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        found = desktop.xdotool("search", "--sync", "--onlyvisible", "--pid",
-                                str(self.process.pid), "--name",
-                                "Quilla-Dotwork")
+        # This program's window, not one of a program killed before it.
+        found = desktop.xdotool("search", "--all", "--sync", "--onlyvisible", "--pid",
+                                str(self.process.pid), "--name", "Quilla-Dotwork")
         self.window = found.split()[0]
 
     def keys(self, keys):

@@ -298,6 +298,17 @@ TEST_F(SdlPlatformTest, IsQuietOnlyWithThePictureShownAndNoKeyHeldDownOrWaiting)
     EXPECT_FALSE(keys().quiet());
     keys().collect(kWaitingPoll, sink);
     EXPECT_TRUE(keys().quiet());
+
+    // The poll that puts a new picture up comes back without sleeping, so the program sees the
+    // moment at once; the next one sleeps.
+    frame.version++;
+    clock.advanceMs(40);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_TRUE(keys().quiet());
+    EXPECT_TRUE(clock.waits.empty());
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_EQ(clock.waits.size(), 1u);
 }
 
 TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
