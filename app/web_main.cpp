@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/run_until_end.h"
@@ -33,10 +32,10 @@ constexpr const char* kSampleName = "EYES.QD1";
 constexpr const char* kSamplePlaced = ".sample-placed";
 
 bool writeWhole(const std::filesystem::path& file, const char* bytes, std::size_t size) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes, static_cast<std::streamsize>(size));
-    out.close();
-    return static_cast<bool>(out);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(bytes, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
 }
 
 // The sample painting is there on the first start with a fresh storage; the user may delete it

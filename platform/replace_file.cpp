@@ -9,10 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <utility>
 
 namespace qd {
@@ -60,17 +59,30 @@ int followLinks(fs::path file, fs::path& target, int& links) {
 // The process's start in clock ticks since the machine started, which together with its number
 // tells it from a later process of the same number; 0 when the system does not say.
 unsigned long long startOf(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/stat");
+    const std::string name = "/proc/" + pid + "/stat";
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(name.c_str(), "r"),
+                                                             std::fclose);
+    if (!in) return 0;
+    // Its first line, read in parts.
     std::string line;
-    if (!std::getline(in, line)) return 0;
+    char part[256];
+    while (std::fgets(part, sizeof part, in.get()) != nullptr) {
+        line += part;
+        if (line.back() == '\n') break;
+    }
     // The name in parentheses may hold blanks and parentheses; the fields after it do not.
     const std::size_t end = line.rfind(')');
     if (end == std::string::npos) return 0;
-    std::istringstream fields(line.substr(end + 1));
+    const char* at = line.c_str() + end + 1;
     std::string field;
     // State is the third field and the start time the 22nd.
-    for (int i = 3; i <= 22; ++i)
-        if (!(fields >> field)) return 0;
+    for (int i = 3; i <= 22; ++i) {
+        while (std::isspace(static_cast<unsigned char>(*at))) ++at;
+        const char* const start = at;
+        while (*at != '\0' && !std::isspace(static_cast<unsigned char>(*at))) ++at;
+        if (at == start) return 0;
+        field.assign(start, at);
+    }
     return std::strtoull(field.c_str(), nullptr, 10);
 }
 

@@ -1,6 +1,6 @@
 #include "program/program.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 #include "screen/fatal_error.h"
@@ -8,10 +8,9 @@
 namespace qd {
 
 Program::Program(Platform& platform, std::filesystem::path directory)
-    : Program(platform, std::move(directory), std::cout, std::cerr) {}
+    : Program(platform, std::move(directory), Messages(stdout), Messages(stderr)) {}
 
-Program::Program(Platform& platform, std::filesystem::path directory, std::ostream& out,
-                 std::ostream& errors)
+Program::Program(Platform& platform, std::filesystem::path directory, Messages out, Messages errors)
     : platform(platform),
       screen(platform.display()),
       music(platform.tones()),

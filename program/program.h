@@ -2,12 +2,12 @@
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/recovery_store.h"
 #include "program/bare_painting.h"
@@ -25,8 +25,7 @@ struct Program {
     // The terminal the program was started from takes the video message and the messages about
     // unusable files.
     Program(Platform& platform, std::filesystem::path directory);
-    Program(Platform& platform, std::filesystem::path directory, std::ostream& out,
-            std::ostream& errors);
+    Program(Platform& platform, std::filesystem::path directory, Messages out, Messages errors);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
     ~Program();
@@ -54,9 +53,9 @@ struct Program {
     // The program's current directory: paintings and resource images are read and written here.
     std::filesystem::path directory;
     // The terminal the program was started from (the video message goes there too).
-    std::ostream& out;
+    Messages out;
     // Where messages about unusable files go.
-    std::ostream& errors;
+    Messages errors;
     // The window title last handed to the display (see keepWindowTitle).
     std::string shownTitle;
     // What the menus and dialogs waiting for keys have laid over the painting, first laid first.

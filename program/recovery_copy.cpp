@@ -1,7 +1,5 @@
 #include "program/recovery_copy.h"
 
-#include <ostream>
-
 #include "program/bare_painting.h"
 #include "program/program.h"
 #include "screen/block_file.h"

@@ -98,7 +98,7 @@ std::string takeResourceBytes(const std::string& fileName, const unsigned char* 
 }
 
 void loadResourceImage(const std::filesystem::path& directory, const std::string& fileName,
-                       ImageBuffer& buffer, std::ostream& errors) {
+                       ImageBuffer& buffer, Messages errors) {
     const auto path = directory / fileName;
     BlockFileResult result;
     const std::string problem = takeResource(

@@ -3,8 +3,9 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <ostream>
 #include <string>
+
+#include "platform/messages.h"
 
 namespace qd {
 
@@ -28,6 +29,6 @@ std::string takeResourceBytes(const std::string& fileName, const unsigned char* 
 // Reads the file from the directory when it is there; a file that is there but unusable is named
 // on the error stream and the built-in copy is used instead.
 void loadResourceImage(const std::filesystem::path& directory, const std::string& fileName,
-                       ImageBuffer& buffer, std::ostream& errors);
+                       ImageBuffer& buffer, Messages errors);
 
 }  // namespace qd

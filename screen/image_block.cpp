@@ -1,6 +1,6 @@
 #include "screen/image_block.h"
 
-#include <sstream>
+#include <string>
 
 #include "screen/fatal_error.h"
 #include "screen/plane_strips.h"
@@ -11,9 +11,8 @@ namespace qd {
 namespace {
 
 std::string rectangle(int x1, int y1, int x2, int y2) {
-    std::ostringstream out;
-    out << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
-    return out.str();
+    return "(" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" + std::to_string(x2) + "," +
+           std::to_string(y2) + ")";
 }
 
 bool onScreen(int x, int y) {
