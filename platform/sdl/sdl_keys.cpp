@@ -98,8 +98,12 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     closeArrived_ = false;
     pumpEvents();
     const int handed = pending_.handTo(sink);
+    const bool shownBefore = display_.pictureShown();
     display_.presentIfDue();
     if (handed > 0) return;
+    // The picture has just gone up: the program looks once more before it sleeps, for the work
+    // that waits until the user sees it (the recovery copy).
+    if (!shownBefore && display_.pictureShown()) return;
     // The key checks of a tune come between its notes: they do not hold the music up.
     if (request.afterMusic && !request.blocking) return;
     sound_.closeIfIdle();

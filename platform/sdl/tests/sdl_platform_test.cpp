@@ -300,6 +300,23 @@ TEST_F(SdlPlatformTest, IsQuietOnlyWithThePictureShownAndNoKeyHeldDownOrWaiting)
     EXPECT_TRUE(keys().quiet());
 }
 
+// After long work the picture goes up at the first waiting poll; the program then gets to see it
+// on view (and write the recovery copy) before the poll sleeps.
+TEST_F(SdlPlatformTest, AWaitingPollThatPutsThePictureUpReturnsBeforeItSleeps) {
+    frame.bars(0);
+    settle();
+    frame.bars(5);
+    frame.version++;
+    clock.advanceMs(100);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(5));
+    EXPECT_TRUE(clock.waits.empty());
+    EXPECT_TRUE(keys().quiet());
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_EQ(clock.waits, std::vector<int>{-1});
+}
+
 TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
     frame.rowVersions.assign(kFrameHeight, frame.version);
     frame.bars(0);
