@@ -29,6 +29,10 @@ Input pollKeepingCopy(Program& p, bool closeAsQuit) {
             keepRecoveryCopy(p);
             copyKept = true;
         }
+        // A request made while a menu or a question read the keys is taken before the poll, which
+        // may sleep until the next event: nothing typed ahead is left to come first.
+        if (closeAsQuit && p.keyboard.bufferEmpty() && p.keyboard.takeCloseRequest())
+            return Input{keyChar(ctrlKey('Q')), std::nullopt};
         Input input = p.keyboard.pollInput();
         if (!input.none()) return input;
         if (closeAsQuit && p.keyboard.takeCloseRequest())

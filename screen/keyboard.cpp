@@ -19,7 +19,9 @@ void Keyboard::collect(bool blocking) {
     KeyRequest request;
     request.blocking = blocking;
     request.afterMusic = afterMusic;
-    request.waiting = blocking || idlePoll || afterMusic;
+    // With input still in the buffer the program is not waiting: it takes that first (a pointer
+    // move or an ignored key draws nothing, and what came with it must not wait for more).
+    request.waiting = blocking || ((idlePoll || afterMusic) && buffer_.empty());
     source_.collect(request, *this);
 }
 

@@ -8,10 +8,11 @@ set -euo pipefail
 # desktop-file-utils and groff-base: the install test validates the desktop entry and sets the
 # man page; shared-mime-info, xdg-utils and libfile-mimeinfo-perl: it asks the installed tree for
 # a painting's file type as a file manager does (xdg-mime reads the tree through mimetype). xvfb
-# and xdotool: the window's recovery test runs the program in a real window.
+# and xdotool: the window's recovery test runs the program in a real window (and imagemagick
+# looks at what the window shows).
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev
           desktop-file-utils groff-base shared-mime-info xdg-utils libfile-mimeinfo-perl xvfb
-          xdotool)
+          xdotool imagemagick)
 tools=(g++ cmake pkg-config)
 if [ "${1:-}" = "--fuzz" ]; then
     packages=(clang libclang-rt-dev)

@@ -96,11 +96,16 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     }
     busySince_.reset();
     closeArrived_ = false;
+    const bool quietBefore = quiet();
     pumpEvents();
     const int handed = pending_.handTo(sink);
     const bool shownBefore = display_.pictureShown();
     display_.presentIfDue();
     if (handed > 0) return;
+    // The user has just stopped (the picture has gone up, the last key has been let go): the
+    // program looks once more before it sleeps, for the work that waits for that moment (the
+    // recovery copy).
+    if (!quietBefore && quiet()) return;
     // The key checks of a tune come between its notes: they do not hold the music up.
     if (request.afterMusic && !request.blocking) return;
     sound_.closeIfIdle();

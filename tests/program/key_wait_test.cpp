@@ -98,6 +98,16 @@ TEST(PollCommandKey, ARequestMadeWhileOtherWaitsReadKeysWaitsForTheModeLoop) {
     EXPECT_EQ(pollCommandKey(h.program), keyChar(ctrlKey('Q')));
 }
 
+TEST(PollCommandKey, ARequestLeftByAnotherWaitIsTakenBeforeTheNextWaitWithNothingDrawn) {
+    // A click that closes a menu leaves its release behind, which draws nothing: the mode loop's
+    // read after it is a wait, which in the window sleeps until some other event comes.
+    ToolkitProgram h("{close} \"y\" \"c\" \"d\"");
+    EXPECT_EQ(waitForYesNo(h.program, true), Answer::Yes);
+    EXPECT_EQ(pollUntilKey(h.program), keyChar('c'));
+    EXPECT_EQ(pollCommandKey(h.program), keyChar(ctrlKey('Q')));
+    EXPECT_EQ(pollCommandKey(h.program), keyChar('d'));
+}
+
 TEST(WaitForKeyOrClose, EndsOnAKeyOrOnACloseRequest) {
     ToolkitProgram h("<Left> {close} \"z\"");
     EXPECT_TRUE(waitForKeyOrClose(h.program));

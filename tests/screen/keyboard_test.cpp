@@ -165,7 +165,7 @@ TEST_F(KeyboardTest, WaitKeyPressLeavesTheKeyInTheBuffer) {
 }
 
 TEST_F(KeyboardTest, TheSourceIsToldWhenTheProgramIsWaiting) {
-    enum Step { Poll, Draw, Music, WaitKey, WaitKeyPress };
+    enum Step { Poll, Draw, Music, WaitKey, WaitKeyPress, TypeTwo };
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -176,7 +176,17 @@ TEST_F(KeyboardTest, TheSourceIsToldWhenTheProgramIsWaiting) {
         {"poll right after drawing", {Poll, Draw, Poll}, false, false, false},
         {"second poll, nothing drawn", {Poll, Poll}, true, false, false},
         {"third poll, nothing drawn", {Poll, Draw, Poll, Poll}, true, false, false},
+        {"second poll, nothing drawn, a key still typed ahead",
+         {Poll, TypeTwo, Poll, Poll},
+         false,
+         false,
+         false},
         {"poll after music", {Poll, Music, Poll}, true, false, true},
+        {"poll after music, a key still typed ahead",
+         {Poll, Music, TypeTwo, Poll, Poll},
+         false,
+         false,
+         true},
         {"poll after music and drawing", {Poll, Draw, Music, Poll}, true, false, true},
         {"music before the first poll", {Music, Poll}, true, false, true},
         {"poll after waitKey", {WaitKey, Poll}, false, false, false},
@@ -206,6 +216,9 @@ TEST_F(KeyboardTest, TheSourceIsToldWhenTheProgramIsWaiting) {
                 case WaitKeyPress:
                     source.arriving = {keyChar('k')};
                     fresh.waitKeyPress();
+                    break;
+                case TypeTwo:
+                    source.typed = {keyChar('a'), keyChar('b')};
                     break;
             }
         }

@@ -2,8 +2,8 @@
 middle of its work and started again in the same folder with the same XDG_STATE_HOME; and busy
 headless sessions killed at random moments, whose copies must always be whole paintings.
 
-Usage: recovery_window_test.py PROGRAM window|kills. Exits 77 (skipped) when Xvfb or xdotool is
-missing for the window test."""
+Usage: recovery_window_test.py PROGRAM window|kills. Exits 77 (skipped) when Xvfb, xdotool or
+ImageMagick's import is missing for the window test."""
 import os
 import random
 import shutil
@@ -129,6 +129,14 @@ class Window:
         found = desktop.xdotool("search", "--all", "--sync", "--onlyvisible", "--pid",
                                 str(self.process.pid), "--name", "Quilla-Dotwork")
         self.window = found.split()[0]
+        # The window opens black; keys typed before its first picture (the question or the
+        # opening notice) would go with the keyboard's flush at start-up.
+        wait_until("the first picture", lambda: any(self.picture()))
+
+    def picture(self):
+        return subprocess.run(["import", "-window", self.window, "-depth", "8", "rgb:-"],
+                              env=dict(os.environ, DISPLAY=self.desktop.display),
+                              capture_output=True, timeout=DEADLINE_S).stdout
 
     def keys(self, keys):
         # Fewer keys at a time than the keyboard buffer holds.
@@ -144,7 +152,7 @@ class Window:
 
 
 def window_test():
-    for tool in ("Xvfb", "xdotool"):
+    for tool in ("Xvfb", "xdotool", "import"):
         if shutil.which(tool) is None:
             print(f"skipped: {tool} is not installed (scripts/setup.sh installs it)")
             sys.exit(SKIPPED)

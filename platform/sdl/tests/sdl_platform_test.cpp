@@ -311,6 +311,33 @@ TEST_F(SdlPlatformTest, IsQuietOnlyWithThePictureShownAndNoKeyHeldDownOrWaiting)
     EXPECT_EQ(clock.waits.size(), 1u);
 }
 
+// The user stops during a waiting poll: after long work its picture goes up there, or the key
+// held down is let go. The program then gets to see that (and write the recovery copy) before
+// the poll sleeps.
+TEST_F(SdlPlatformTest, AWaitingPollInWhichTheUserStopsReturnsBeforeItSleeps) {
+    frame.bars(0);
+    settle();
+    frame.bars(5);
+    frame.version++;
+    clock.advanceMs(100);
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_EQ(shown(30, 360), rgb(5));
+    EXPECT_TRUE(clock.waits.empty());
+    EXPECT_TRUE(keys().quiet());
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_EQ(clock.waits, std::vector<int>{-1});
+
+    push(keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    settle();
+    ASSERT_FALSE(keys().quiet());
+    push(keyUp(SDLK_RIGHT, SDL_SCANCODE_RIGHT));
+    clock.waits.clear();
+    keys().collect(kWaitingPoll, sink);
+    EXPECT_TRUE(clock.waits.empty());
+    EXPECT_TRUE(keys().quiet());
+}
+
 TEST_F(SdlPlatformTest, RedoesOnlyTheRowsDrawnSinceThePictureShown) {
     frame.rowVersions.assign(kFrameHeight, frame.version);
     frame.bars(0);
