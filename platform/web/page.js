@@ -256,11 +256,12 @@
 
   // The folder's database. The browser closes it when its disk fills up; the next use opens it
   // again rather than failing on the closed one for the rest of the session.
-  // The database is opened here rather than by emscripten's getDB, whose failure comes without
-  // the browser's reason (and so without the word that the storage is full).
+  // The database is opened by emscripten's getDB, whose failure comes without the browser's
+  // reason (and so without the word that the storage is full): then it is opened here again,
+  // to learn the reason or to have it after all.
   function openStorage(callback) {
     const IDBFS = Module.FS.filesystems.IDBFS;
-    const open = (db) => {
+    const opened = (db) => {
       if (!db.onclose) {
         db.onclose = () => {
           if (IDBFS.dbs[FOLDER] === db) delete IDBFS.dbs[FOLDER];
@@ -268,28 +269,31 @@
       }
       callback(null, db);
     };
-    if (IDBFS.dbs[FOLDER]) return open(IDBFS.dbs[FOLDER]);
-    let request;
-    try {
-      request = indexedDB.open(FOLDER, IDBFS.DB_VERSION);
-    } catch (failure) {
-      return callback(failure);
-    }
-    request.onupgradeneeded = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
-        db.createObjectStore(IDBFS.DB_STORE_NAME).createIndex('timestamp', 'timestamp',
-          { unique: false });
+    IDBFS.getDB(FOLDER, (error, db) => {
+      if (error) return callback(error);
+      if (db) return opened(db);
+      let request;
+      try {
+        request = indexedDB.open(FOLDER, IDBFS.DB_VERSION);
+      } catch (failure) {
+        return callback(failure);
       }
-    };
-    request.onsuccess = () => {
-      IDBFS.dbs[FOLDER] = request.result;
-      open(request.result);
-    };
-    request.onerror = (e) => {
-      e.preventDefault();
-      callback(request.error || new Error('the storage cannot be opened'));
-    };
+      request.onupgradeneeded = () => {
+        const created = request.result;
+        if (!created.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          created.createObjectStore(IDBFS.DB_STORE_NAME).createIndex('timestamp', 'timestamp',
+            { unique: false });
+        }
+      };
+      request.onsuccess = () => {
+        IDBFS.dbs[FOLDER] = request.result;
+        opened(request.result);
+      };
+      request.onerror = (e) => {
+        e.preventDefault();
+        callback(request.error || new Error('the storage cannot be opened'));
+      };
+    });
   }
 
   // One change to the browser's storage in a transaction of its own; resolves once the storage
