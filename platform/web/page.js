@@ -256,15 +256,43 @@
 
   // The folder's database. The browser closes it when its disk fills up; the next use opens it
   // again rather than failing on the closed one for the rest of the session.
+  // The database is opened by emscripten's getDB, whose failure comes without the browser's
+  // reason (and so without the word that the storage is full): then it is opened here again,
+  // to learn the reason or to have it after all.
   function openStorage(callback) {
     const IDBFS = Module.FS.filesystems.IDBFS;
-    IDBFS.getDB(FOLDER, (error, db) => {
-      if (!error && !db.onclose) {
+    const opened = (db) => {
+      if (!db.onclose) {
         db.onclose = () => {
           if (IDBFS.dbs[FOLDER] === db) delete IDBFS.dbs[FOLDER];
         };
       }
-      callback(error, db);
+      callback(null, db);
+    };
+    IDBFS.getDB(FOLDER, (error, db) => {
+      if (error) return callback(error);
+      if (db) return opened(db);
+      let request;
+      try {
+        request = indexedDB.open(FOLDER, IDBFS.DB_VERSION);
+      } catch (failure) {
+        return callback(failure);
+      }
+      request.onupgradeneeded = () => {
+        const created = request.result;
+        if (!created.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          created.createObjectStore(IDBFS.DB_STORE_NAME).createIndex('timestamp', 'timestamp',
+            { unique: false });
+        }
+      };
+      request.onsuccess = () => {
+        IDBFS.dbs[FOLDER] = request.result;
+        opened(request.result);
+      };
+      request.onerror = (e) => {
+        e.preventDefault();
+        callback(request.error || new Error('the storage cannot be opened'));
+      };
     });
   }
 
@@ -544,15 +572,29 @@
     db: null,
   };
 
+  // The browser closes the database when its disk fills up, and an open can fail: the next use
+  // opens it again.
   function recoveryDb() {
     if (recovery.db) return recovery.db;
-    recovery.db = new Promise((resolve, reject) => {
+    const opened = new Promise((resolve, reject) => {
       const open = indexedDB.open(RECOVERY_DB, 1);
       open.onupgradeneeded = () => open.result.createObjectStore(COPIES);
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        open.result.onclose = () => {
+          if (recovery.db === opened) recovery.db = null;
+        };
+        resolve(open.result);
+      };
+      open.onerror = (e) => {
+        e.preventDefault();
+        reject(open.error);
+      };
     });
-    return recovery.db;
+    opened.catch(() => {
+      if (recovery.db === opened) recovery.db = null;
+    });
+    recovery.db = opened;
+    return opened;
   }
 
   // Resolves with the function that lets the lock go, or null when another tab holds it.
@@ -578,7 +620,7 @@
       transaction.oncomplete = () => resolve();
       transaction.onerror = (e) => {
         e.preventDefault();
-        reject(transaction.error || e);
+        reject(transaction.error || (e.target && e.target.error) || e);
       };
       transaction.onabort = () => reject(transaction.error || new Error('AbortError'));
     }));
@@ -600,10 +642,13 @@
     const id = recovery.id;
     const record = { name: name, painting: painting, changed: Date.now() };
     recovery.ownLock.then(() => changeCopies((copies) => copies.put(record, id))).then(() => {
+      if (recovery.problem) say('The recovery copy of the unsaved work is kept again.');
       recovery.problem = '';
     }, (error) => {
-      recovery.problem = 'The browser\'s storage did not keep the recovery copy (' +
-        reasonOf(error) + ').';
+      // The program goes on; the page says that its work has no copy now.
+      const problem = 'The unsaved work has no recovery copy: ' + storageReason(error) + '.';
+      say(problem);
+      recovery.problem = problem;
     });
     return problem.length;
   };

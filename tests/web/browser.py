@@ -138,8 +138,9 @@ class Browser:
         # The sandbox cannot start for root; everyone else keeps it.
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
+        # A session of its own: its helper processes can be waited for as one group.
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
         deadline = time.monotonic() + 30
         while not os.path.exists(port_file) or not open(port_file).read().strip():
             if time.monotonic() > deadline or self.process.poll() is not None:
@@ -161,6 +162,21 @@ class Browser:
         with urllib.request.urlopen(request) as answer:
             return Page(DevTools(json.load(answer)["webSocketDebuggerUrl"]))
 
+    def helpers_left(self):
+        """The processes of this browser's group still running (not yet ended)."""
+        left = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[2]) == self.process.pid and fields[0] not in "ZX":
+                left.append(int(entry))
+        return left
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -169,6 +185,17 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # The renderers and the storage service may still be writing into the profile for a
+        # moment after the browser itself has gone: the profile is done with once they are too.
+        deadline = time.monotonic() + 10
+        while self.helpers_left():
+            if time.monotonic() > deadline:
+                try:
+                    os.killpg(self.process.pid, 9)
+                except ProcessLookupError:
+                    pass
+                deadline = time.monotonic() + 10
+            time.sleep(0.02)
         if self.own_profile:
             shutil.rmtree(self.profile, ignore_errors=True)
 
@@ -203,6 +230,13 @@ class Page:
         self.evaluate("window.qdLeftBehind = true")
         self.devtools.send("Page.navigate", url=url)
         self.wait_for_start()
+
+    def visit(self, url):
+        """Opens a page that is not the program's and waits until it is loaded."""
+        self.evaluate("window.qdLeftBehind = true")
+        self.devtools.send("Page.navigate", url=url)
+        self.wait_for("!window.qdLeftBehind && document.readyState === 'complete'",
+                      what=f"the page {url}")
 
     def reload(self):
         self.evaluate("window.qdLeftBehind = true")

@@ -98,6 +98,16 @@ class BrowserTestCase(unittest.TestCase):
     def start(self):
         self.page.open(site.url)
 
+    def start_afresh(self):
+        """Opens the page again as if for the first time: the unsaved work the page before left
+        is forgotten, so that the page opens with its notice instead of the question about it."""
+        self.page.evaluate("window.qdPage && (qdPage.unsaved = false)")
+        # On a page of the same site without the program, so that no copy is written meanwhile.
+        self.page.visit(site.url + "nothing-here")
+        self.page.evaluate(FORGET_RECOVERY_COPIES, awaited=True)
+        self.assertEqual(self.page.evaluate(RECOVERY_COPIES, awaited=True), 0)
+        self.start()
+
     def type_keys(self, keys):
         for key in keys:
             self.page.type(key)
@@ -729,7 +739,14 @@ class FullStorageTest(unittest.TestCase):
                 saved = f.read()
         self.page.open(site.url)
         filler = self.fill_up()
-        for key in saving:
+        # The recovery copy cannot be kept either: the page says so, and the program goes on.
+        for key in PAINTING:
+            self.page.type(key)
+        self.page.settle()
+        self.page.wait_for("document.getElementById('status').textContent === 'The unsaved work "
+                           "has no recovery copy: The browser\\'s storage is full.'",
+                           what="the word that the work has no recovery copy")
+        for key in saving[len(PAINTING):]:
             self.page.type(key)
         # The notice stays until a key: the program is waiting for one, not stuck in the storage.
         self.page.settle()
@@ -803,9 +820,7 @@ class ButtonsTest(BrowserTestCase):
                     expected[base] = f.read()
         for base, keys in cases:
             with self.subTest(base=base, keys=keys):
-                # The next case starts afresh; the browser does not ask about the work left.
-                self.page.evaluate("window.qdPage && (qdPage.unsaved = false)")
-                self.start()
+                self.start_afresh()
                 self.type_keys(bases[base] + keys)
                 shown = self.page.canvas_rgb()
                 name, painting = self.download("#download-qd1")
@@ -880,6 +895,11 @@ RECOVERY_COPIES = (
     " const count = open.result.transaction(['copies']).objectStore('copies').count();"
     " count.onsuccess = () => resolve(count.result); count.onerror = () => reject(count.error);"
     " }; })")
+
+FORGET_RECOVERY_COPIES = (
+    "new Promise((resolve, reject) => {"
+    " const gone = indexedDB.deleteDatabase('quilla-dotwork-recovery');"
+    " gone.onsuccess = () => resolve(true); gone.onerror = () => reject(gone.error); })")
 
 
 class RecoveryTest(BrowserTestCase):
