@@ -14,6 +14,7 @@
 #include "program/screen_save.h"
 #include "screen/block_file.h"
 #include "screen/image_block.h"
+#include "screen/window_title.h"
 
 namespace qd {
 
@@ -47,6 +48,9 @@ Choice ask(Program& p, const OrphanedCopy& orphan) {
     readIntoScreenSave(p, orphan);
     putScreenSaveBack(p);
     const std::string& name = orphan.copy.fileName;
+    // The title names the work asked about, not a painting given on the command line.
+    p.shownTitle = windowTitle(name, true);
+    p.platform.display().setTitle(p.shownTitle);
     const std::vector<std::string> lines = {
         "  Work that was not saved was kept when Quilla-Dotwork last stopped:",
         (name.empty() ? "  a painting with no name yet" : "  the painting " + name) +

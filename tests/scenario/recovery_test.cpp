@@ -99,6 +99,11 @@ TEST(Recovery, TheCopyOfANamedPaintingKeepsItsNameAndAChangeAfterItsSave) {
         RecoveryRun ended(kWork + " <Ctrl+A>" + kSaveFile + " \"PIC\" <Enter> <Ctrl+C>",
                           f.dir.path(), f.state.path());
     }
+    // While the question is up the title names the work it is about.
+    {
+        RecoveryRun asked("{close}", f.dir.path(), f.state.path());
+        EXPECT_EQ(asked.run.platform.title(), "Quilla-Dotwork - PIC *");
+    }
     RecoveryRun back("\"Y\"", f.dir.path(), f.state.path());
     EXPECT_EQ(back.run.program.state.fileName, "PIC");
     EXPECT_EQ(back.run.platform.title(), "Quilla-Dotwork - PIC *");
