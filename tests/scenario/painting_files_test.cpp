@@ -16,11 +16,10 @@ namespace {
 
 using scenario::bare;
 using scenario::kLeaveOpening;
-using scenario::ScenarioRun;
 using scenario::kLoadFile;
 using scenario::kNew;
 using scenario::kSaveFile;
-
+using scenario::ScenarioRun;
 
 TEST(PaintingFiles, SaveNewOnRedLoadTheFirstPaintingBackAndQuit) {
     TempFolder dir{"scenario"};
