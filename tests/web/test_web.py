@@ -722,7 +722,8 @@ class FullStorageTest(unittest.TestCase):
 
     def fill_up(self):
         filler = os.path.join(self.mount, "filler")
-        with open(filler, "wb") as f:
+        # Unbuffered, so that the full file system fails a write and not the close.
+        with open(filler, "wb", buffering=0) as f:
             try:
                 while True:
                     f.write(b"\0" * 65536)
