@@ -99,7 +99,6 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
     const bool quietBefore = quiet();
     pumpEvents();
     const int handed = pending_.handTo(sink);
-    const bool shownBefore = display_.pictureShown();
     display_.presentIfDue();
     if (handed > 0) return;
     // The user has just stopped (the picture has gone up, the last key has been let go): the
@@ -121,9 +120,6 @@ void SdlKeys::collect(const KeyRequest& request, KeySink& sink) {
 
     // A close request that has just come goes to the program before any wait.
     if (closeArrived_) return;
-    // A new picture has just gone up: the program looks once more before the window sleeps, so
-    // that work waiting for the picture to be on view (the recovery copy) is done now.
-    if (!shownBefore && display_.pictureShown()) return;
     // A poll that found nothing, again: sleep until an event comes, so that an idle program
     // asking over and over uses no time at all.
     waitForEvents(waitTimeout());
