@@ -66,12 +66,12 @@ void floodFillWholeScreen(benchmark::State& state) {
     f.screen.clear();
     int colour = 1;
     for (auto _ : state) {
-        qd::floodFill(f.screen, 0, 0, colour, 15);
+        qd::floodFill(f.screen, 0, 0, colour, 15, simdOf(state));
         colour = colour % 14 + 1;
     }
     state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
-BENCHMARK(floodFillWholeScreen);
+BENCHMARK(floodFillWholeScreen)->Apply(simdArgs);
 
 void memsetWholeScreen(benchmark::State& state) {
     std::vector<unsigned char> plane(kPlaneBytes);

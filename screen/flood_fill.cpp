@@ -1,7 +1,6 @@
 #include "screen/flood_fill.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -56,30 +55,59 @@ inline std::uint64_t load8(const std::uint8_t* p) {
     return v;
 }
 
-// The end of the run of non-border pixels that starts at from: the first border pixel at or after
-// it, or the screen width. Paints the run, and says in changed whether any pixel of it was not of
-// the paint colour already (painting it again changes nothing).
+// The end of the run of non-border pixels that starts at from (which is not of the border colour):
+// the first border pixel after it, or the screen width. Paints the run, and says in changed whether
+// any pixel of it was not of the paint colour already (painting it again changes nothing). A run
+// nearly always shows that at its first pixel; only one that starts in the paint colour is
+// compared further, and only until a pixel differs.
 struct Painted {
     int end;
     bool changed;
 };
 
+// changed is passed in true when the first pixel is not of the paint colour: the painter then does
+// not look for a change (a branch on the pixels it is painting holds up the painting).
+using Painter = Painted (*)(std::uint8_t* row, int from, std::uint8_t border, std::uint8_t paint,
+                            bool changed);
+
+// All of n pixels from p of colour c? Leaves off at the first word that differs.
+bool allOf(const std::uint8_t* p, int n, std::uint8_t c) {
+    const std::uint64_t word = kOnes * c;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (load8(p + i) != word) return false;
+    for (; i < n; ++i)
+        if (p[i] != c) return false;
+    return true;
+}
+
+// The library's search and fill use the processor's own registers.
+Painted paintRunPortable(std::uint8_t* row, int from, std::uint8_t border, std::uint8_t paint,
+                         bool changed) {
+    const auto count = static_cast<std::size_t>(Screen::kWidth - from);
+    const void* hit = std::memchr(row + from, border, count);
+    const int end = hit == nullptr ? Screen::kWidth
+                                   : static_cast<int>(static_cast<const std::uint8_t*>(hit) - row);
+    changed = changed || !allOf(row + from, end - from, paint);
+    if (changed) std::memset(row + from, paint, static_cast<std::size_t>(end - from));
+    return {end, changed};
+}
+
 #if QD_X86_KERNELS
 
 QD_TARGET_AVX512 Painted paintRunAvx512(std::uint8_t* row, int from, std::uint8_t border,
-                                        std::uint8_t paint) {
+                                        std::uint8_t paint, bool changed) {
     const __m512i borders = _mm512_set1_epi8(static_cast<char>(border));
     const __m512i paints = _mm512_set1_epi8(static_cast<char>(paint));
-    // The bits by which the pixels passed differ from the paint colour.
-    __m512i differs = _mm512_setzero_si512();
     int x = from;
     // 128 pixels a step while no border is among them, then 64 at a time up to the border.
     for (; x + 128 <= Screen::kWidth; x += 128) {
         const __m512i v0 = _mm512_loadu_si512(row + x);
         const __m512i v1 = _mm512_loadu_si512(row + x + 64);
         if ((_mm512_cmpeq_epi8_mask(v0, borders) | _mm512_cmpeq_epi8_mask(v1, borders)) != 0) break;
-        differs = _mm512_ternarylogic_epi64(differs, v0, paints, 0xF6);  // differs | (v ^ paints)
-        differs = _mm512_ternarylogic_epi64(differs, v1, paints, 0xF6);
+        if (!changed)
+            changed =
+                (_mm512_cmpneq_epi8_mask(v0, paints) | _mm512_cmpneq_epi8_mask(v1, paints)) != 0;
         _mm512_storeu_si512(row + x, paints);
         _mm512_storeu_si512(row + x + 64, paints);
     }
@@ -88,49 +116,134 @@ QD_TARGET_AVX512 Painted paintRunAvx512(std::uint8_t* row, int from, std::uint8_
         const __mmask64 hits = _mm512_cmpeq_epi8_mask(v, borders);
         if (hits != 0) {
             const __mmask64 inside = _blsmsk_u64(hits) >> 1;  // the bytes before the first hit
-            const bool changed = _mm512_mask_cmpneq_epi8_mask(inside, v, paints) != 0 ||
-                                 _mm512_test_epi64_mask(differs, differs) != 0;
+            if (!changed) changed = _mm512_mask_cmpneq_epi8_mask(inside, v, paints) != 0;
             _mm512_mask_storeu_epi8(row + x, inside, paints);
             return {x + static_cast<int>(_tzcnt_u64(hits)), changed};
         }
-        differs = _mm512_ternarylogic_epi64(differs, v, paints, 0xF6);
+        if (!changed) changed = _mm512_cmpneq_epi8_mask(v, paints) != 0;
         _mm512_storeu_si512(row + x, paints);
     }
-    __mmask64 differ = _mm512_test_epi64_mask(differs, differs);
     if (x < Screen::kWidth) {
         // The last pixels of the row: only they are read and written.
         const __mmask64 own = _bzhi_u64(~0ULL, static_cast<unsigned>(Screen::kWidth - x));
         const __m512i v = _mm512_maskz_loadu_epi8(own, row + x);
         const __mmask64 hits = _mm512_mask_cmpeq_epi8_mask(own, v, borders);
         const __mmask64 inside = hits != 0 ? _blsmsk_u64(hits) >> 1 : own;
-        differ |= _mm512_mask_cmpneq_epi8_mask(inside, v, paints);
+        if (!changed) changed = _mm512_mask_cmpneq_epi8_mask(inside, v, paints) != 0;
         _mm512_mask_storeu_epi8(row + x, inside, paints);
         x += static_cast<int>(_tzcnt_u64(hits | ~own));
     }
-    return {x, differ != 0};
+    return {x, changed};
+}
+
+#define QD_TARGET_AVX2 __attribute__((target("avx2")))
+
+// The 32 pixels from p with the ones at lanes first..end-1 in the paint colour, the others as
+// they were: AVX2 has no store of single bytes, so the others are written back unchanged.
+QD_TARGET_AVX2 inline void blendPaint(std::uint8_t* p, __m256i v, __m256i paints, int first,
+                                      int end) {
+    const __m256i lanes =
+        _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const __m256i inside =
+        _mm256_andnot_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(first)), lanes),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(end)), lanes));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(v, paints, inside));
+}
+
+// The lanes of v that are of colour c, one bit each.
+QD_TARGET_AVX2 inline std::uint32_t lanesOf(__m256i v, __m256i c) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c)));
+}
+
+QD_TARGET_AVX2 Painted paintRunAvx2(std::uint8_t* row, int from, std::uint8_t border,
+                                    std::uint8_t paint, bool changed) {
+    const __m256i borders = _mm256_set1_epi8(static_cast<char>(border));
+    const __m256i paints = _mm256_set1_epi8(static_cast<char>(paint));
+    const __m256i ones = _mm256_set1_epi8(-1);
+    const auto load = [row](int at) QD_TARGET_AVX2 {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + at));
+    };
+    const auto store = [row](int at, __m256i v) QD_TARGET_AVX2 {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + at), v);
+    };
+    int x = from;
+    // 128 pixels a step while no border is among them, then 32 at a time up to the border.
+    for (; x + 128 <= Screen::kWidth; x += 128) {
+        const __m256i v0 = load(x), v1 = load(x + 32), v2 = load(x + 64), v3 = load(x + 96);
+        const __m256i hits = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v0, borders), _mm256_cmpeq_epi8(v1, borders)),
+            _mm256_or_si256(_mm256_cmpeq_epi8(v2, borders), _mm256_cmpeq_epi8(v3, borders)));
+        if (!_mm256_testz_si256(hits, hits)) break;
+        if (!changed) {
+            const __m256i same = _mm256_and_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(v0, paints), _mm256_cmpeq_epi8(v1, paints)),
+                _mm256_and_si256(_mm256_cmpeq_epi8(v2, paints), _mm256_cmpeq_epi8(v3, paints)));
+            changed = !_mm256_testc_si256(same, ones);
+        }
+        store(x, paints);
+        store(x + 32, paints);
+        store(x + 64, paints);
+        store(x + 96, paints);
+    }
+    for (; x + 32 <= Screen::kWidth; x += 32) {
+        const __m256i v = load(x);
+        const std::uint32_t hits = lanesOf(v, borders);
+        if (hits != 0) {
+            const int end = std::countr_zero(hits);
+            if (!changed) changed = (lanesOf(v, paints) | ~0U << end) != ~0U;
+            blendPaint(row + x, v, paints, 0, end);
+            return {x + end, changed};
+        }
+        if (!changed) changed = lanesOf(v, paints) != ~0U;
+        store(x, paints);
+    }
+    if (x < Screen::kWidth) {
+        // The last pixels of the row, as lanes first.. of its last 32; the lanes before them
+        // were painted just now or are not of this run, and are written back as they are.
+        constexpr int kLast = Screen::kWidth - 32;
+        const int first = x - kLast;
+        const __m256i v = load(kLast);
+        const std::uint32_t hits = lanesOf(v, borders) & ~0U << first;
+        const int end = hits != 0 ? std::countr_zero(hits) : 32;
+        const std::uint32_t inside = (end == 32 ? ~0U : ~(~0U << end)) & ~0U << first;
+        if (!changed) changed = (lanesOf(v, paints) & inside) != inside;
+        blendPaint(row + kLast, v, paints, first, end);
+        x = kLast + end;
+    }
+    return {x, changed};
 }
 
 #endif  // QD_X86_KERNELS
+
+Painter painterFor(Simd simd) {
+#if QD_X86_KERNELS
+    if (simdAvailable(simd)) {
+        if (simd == Simd::Avx512) return paintRunAvx512;
+        if (simd == Simd::Avx2) return paintRunAvx2;
+    }
+#else
+    (void)simd;
+#endif
+    return paintRunPortable;
+}
 
 class Filler {
 public:
     Filler(Screen& screen, int paint, int border, Simd simd)
         : screen_(screen),
-          // Only the AVX-512 form has a pass of its own: the library's search and fill already use
-          // the narrower registers as well as a pass of AVX2 could.
-          wide_(simd == Simd::Avx512 && simdAvailable(simd)),
+          painter_(painterFor(simd)),
           paint_(static_cast<std::uint8_t>(paint)),
           border_(static_cast<std::uint8_t>(border)),
           borderWord_(kOnes * border_) {
-        paintRow_.fill(paint_);
         queue_.reserve(64);
     }
 
     void fill(int seedX, int seedY) {
-        if (screen_.planeRow(seedY)[seedX] == border_) return;
-        int left = 0;
-        int right = 0;
-        takeRun(seedY, seedX, left, right);
+        std::uint8_t* row = screen_.planeRow(seedY);
+        if (row[seedX] == border_) return;
+        const int left = lastBorderBefore(row, seedX) + 1;
+        const int right = paint(seedY, row, left).end - 1;
         // The seed run is continued both ways whether or not it changed anything.
         queue({seedY, left, right, -1});
         queue({seedY, left, right, +1});
@@ -146,34 +259,14 @@ public:
     int lastRow() const { return lastRow_; }
 
 private:
-    // The run of non-border pixels through x on line y, from left to right, is painted unless
-    // every pixel of it already has the paint colour; true when it was. Nearly all of the fill's
-    // time goes into looking for the border colour, so the looking is done a word or a library
-    // call (which uses the processor's widest registers) at a time.
-    bool takeRun(int y, int x, int& left, int& right) {
-        std::uint8_t* row = screen_.planeRow(y);
-        left = lastBorderBefore(row, x) + 1;
-        if (wide_) {
-            const Painted painted = paintRun(row, left);
-            right = painted.end - 1;
-            if (!painted.changed) return false;
-        } else {
-            right = firstBorderAfter(row, x) - 1;
-            if (alreadyPainted(row, left, right)) return false;
-            std::memset(row + left, paint_, static_cast<std::size_t>(right - left + 1));
+    // Paints the run of non-border pixels that starts at from on line y.
+    Painted paint(int y, std::uint8_t* row, int from) {
+        const Painted painted = painter_(row, from, border_, paint_, row[from] != paint_);
+        if (painted.changed) {
+            firstRow_ = std::min(firstRow_, y);
+            lastRow_ = std::max(lastRow_, y);
         }
-        firstRow_ = std::min(firstRow_, y);
-        lastRow_ = std::max(lastRow_, y);
-        return true;
-    }
-
-    Painted paintRun(std::uint8_t* row, int from) const {
-#if QD_X86_KERNELS
-        return paintRunAvx512(row, from, border_, paint_);
-#else
-        (void)row;
-        return {from, false};
-#endif
+        return painted;
     }
 
     // The border pixel nearest to the left of x, or -1.
@@ -190,15 +283,7 @@ private:
         return -1;
     }
 
-    // The first border pixel at or to the right of x, or the screen width.
-    int firstBorderAfter(const std::uint8_t* row, int x) const {
-        const void* hit =
-            std::memchr(row + x, border_, static_cast<std::size_t>(Screen::kWidth - x));
-        return hit == nullptr ? Screen::kWidth
-                              : static_cast<int>(static_cast<const std::uint8_t*>(hit) - row);
-    }
-
-    // The first pixel of x..last that is not of the border colour, or last + 1.
+    // The first pixel of x..last that is not of the border colour, or last + 1 (or x, if larger).
     int firstNonBorder(const std::uint8_t* row, int x, int last) const {
         while (x + 8 <= last + 1) {
             const std::uint64_t others = zeroBytes(load8(row + x) ^ borderWord_) ^ kTopBits;
@@ -209,15 +294,15 @@ private:
         return x;
     }
 
-    // Pixels left..right all of the paint colour? A run to be painted nearly always shows it at
-    // once.
-    bool alreadyPainted(const std::uint8_t* row, int left, int right) const {
-        return row[left] == paint_ && std::memcmp(row + left, paintRow_.data() + left,
-                                                  static_cast<std::size_t>(right - left + 1)) == 0;
-    }
+    void queue(const Run& run) { queue_.emplace_back(run); }
 
-    void queue(const Run& run) {
-        queue_.emplace_back(run);
+    // A run left..right painted on the line beyond the one of run: it is continued the same way,
+    // and back where it reaches beyond the run it came from (the line behind it has not been
+    // looked at there yet).
+    void queueFound(const Run& run, int y, int left, int right) {
+        queue({y, left, right, run.direction});
+        if (left < run.left) queue({y, left, run.left - 1, -run.direction});
+        if (right > run.right) queue({y, run.right + 1, right, -run.direction});
     }
 
     // Looks at the line beyond a painted run and takes every run of non-border pixels found there.
@@ -225,39 +310,40 @@ private:
         for (;;) {
             const int y = run.y + run.direction;
             if (y < 0 || y >= Screen::kHeight) return;
-            const std::uint8_t* row = screen_.planeRow(y);
-            int x = firstNonBorder(row, run.left, run.right);
-            bool straightOn = false;
-            while (x <= run.right) {
-                int left = 0;
-                int right = 0;
-                if (takeRun(y, x, left, right)) {
-                    if (left == run.left && right == run.right) {
-                        // The one run on this line, exactly as wide as the one it came from (as
-                        // down the open parts of a picture): it would go on the queue and come
-                        // straight off again, so it is followed at once.
-                        straightOn = true;
-                        break;
+            std::uint8_t* row = screen_.planeRow(y);
+            int x = run.left;
+            if (row[x] != border_ && (x == 0 || row[x - 1] == border_)) {
+                // A run that begins just where this one does, as down the open parts of a
+                // picture. When it is exactly as wide and changed, it is the one run on this
+                // line: it would go on the queue and come straight off again, so it is followed
+                // at once.
+                const Painted painted = paint(y, row, x);
+                if (painted.changed) {
+                    if (painted.end == run.right + 1) {
+                        run.y = y;
+                        continue;
                     }
-                    queue({y, left, right, run.direction});
-                    // Where the new run reaches beyond the one it came from, the line behind it
-                    // has not been looked at there yet.
-                    if (left < run.left) queue({y, left, run.left - 1, -run.direction});
-                    if (right > run.right) queue({y, run.right + 1, right, -run.direction});
+                    queueFound(run, y, x, painted.end - 1);
                 }
-                x = firstNonBorder(row, right + 2, run.right);
+                x = firstNonBorder(row, painted.end + 1, run.right);
+            } else {
+                x = firstNonBorder(row, x, run.right);
             }
-            if (!straightOn) return;
-            run.y = y;
+            while (x <= run.right) {
+                const int left = lastBorderBefore(row, x) + 1;
+                const Painted painted = paint(y, row, left);
+                if (painted.changed) queueFound(run, y, left, painted.end - 1);
+                x = firstNonBorder(row, painted.end + 1, run.right);
+            }
+            return;
         }
     }
 
     Screen& screen_;
-    bool wide_;
+    Painter painter_;
     std::uint8_t paint_;
     std::uint8_t border_;
     std::uint64_t borderWord_;
-    std::array<std::uint8_t, Screen::kWidth> paintRow_;
     std::vector<QueuedRun> queue_;
     int firstRow_ = Screen::kHeight;
     int lastRow_ = -1;
