@@ -216,15 +216,99 @@ QD_TARGET_AVX2 Painted paintRunAvx2(std::uint8_t* row, int from, std::uint8_t bo
 
 #endif  // QD_X86_KERNELS
 
+#if defined(__x86_64__)
+
+// SSE2 is part of every x86-64 processor: the narrowest registers need no function target.
+
+inline std::uint32_t lanesOf(__m128i v, __m128i c) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
+}
+
+// As blendPaint, 16 pixels.
+inline void blendPaint(std::uint8_t* p, __m128i v, __m128i paints, int first, int end) {
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i inside =
+        _mm_andnot_si128(_mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(first)), lanes),
+                         _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(end)), lanes));
+    _mm_store_si128(reinterpret_cast<__m128i*>(p),
+                    _mm_or_si128(_mm_and_si128(inside, paints), _mm_andnot_si128(inside, v)));
+}
+
+Painted paintRunSse2(std::uint8_t* row, int from, std::uint8_t border, std::uint8_t paint,
+                     bool changed) {
+    // Whole aligned vectors only, which the narrow registers compare straight from memory: the
+    // rows of the screen start on a cache line.
+    if ((reinterpret_cast<std::uintptr_t>(row) & 15) != 0)
+        return paintRunPortable(row, from, border, paint, changed);
+    constexpr std::uint32_t kAll = 0xFFFF;
+    const __m128i borders = _mm_set1_epi8(static_cast<char>(border));
+    const __m128i paints = _mm_set1_epi8(static_cast<char>(paint));
+    const auto load = [row](int at) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(row + at));
+    };
+    const auto store = [row](int at, __m128i v) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + at), v);
+    };
+    int x = from;
+    if (x % 16 != 0) {
+        // The run starts inside a vector: the pixels before it are written back as they are.
+        const int base = x - x % 16;
+        const int first = x - base;
+        const __m128i v = load(base);
+        const std::uint32_t hits = lanesOf(v, borders) & kAll << first;
+        const int end = hits != 0 ? std::countr_zero(hits) : 16;
+        const std::uint32_t inside = ((1U << end) - 1) & kAll << first;
+        if (!changed) changed = (lanesOf(v, paints) & inside) != inside;
+        blendPaint(row + base, v, paints, first, end);
+        if (hits != 0) return {base + end, changed};
+        x = base + 16;
+    }
+    // 64 pixels a step while no border is among them, then 16 at a time up to the border.
+    static_assert(Screen::kWidth % 16 == 0, "a row is a whole number of vectors");
+    for (; x + 64 <= Screen::kWidth; x += 64) {
+        const __m128i v0 = load(x), v1 = load(x + 16), v2 = load(x + 32), v3 = load(x + 48);
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, borders), _mm_cmpeq_epi8(v1, borders)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v2, borders), _mm_cmpeq_epi8(v3, borders)));
+        if (_mm_movemask_epi8(hits) != 0) break;
+        if (!changed) {
+            const __m128i same = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(v0, paints), _mm_cmpeq_epi8(v1, paints)),
+                _mm_and_si128(_mm_cmpeq_epi8(v2, paints), _mm_cmpeq_epi8(v3, paints)));
+            changed = static_cast<std::uint32_t>(_mm_movemask_epi8(same)) != kAll;
+        }
+        store(x, paints);
+        store(x + 16, paints);
+        store(x + 32, paints);
+        store(x + 48, paints);
+    }
+    for (; x < Screen::kWidth; x += 16) {
+        const __m128i v = load(x);
+        const std::uint32_t hits = lanesOf(v, borders);
+        if (hits != 0) {
+            const int end = std::countr_zero(hits);
+            if (!changed) changed = ((lanesOf(v, paints) | kAll << end) & kAll) != kAll;
+            blendPaint(row + x, v, paints, 0, end);
+            return {x + end, changed};
+        }
+        if (!changed) changed = lanesOf(v, paints) != kAll;
+        store(x, paints);
+    }
+    return {x, changed};
+}
+
+#endif  // __x86_64__
+
 Painter painterFor(Simd simd) {
 #if QD_X86_KERNELS
-    if (simdAvailable(simd)) {
-        if (simd == Simd::Avx512) return paintRunAvx512;
-        if (simd == Simd::Avx2) return paintRunAvx2;
-    }
-#else
-    (void)simd;
+    if (simd == Simd::Avx512 && simdAvailable(simd)) return paintRunAvx512;
+    if (simd == Simd::Avx2 && simdAvailable(simd)) return paintRunAvx2;
 #endif
+#if defined(__x86_64__)
+    // Every other form but the portable loop: the one every x86-64 processor runs.
+    if (simd != Simd::Portable) return paintRunSse2;
+#endif
+    (void)simd;
     return paintRunPortable;
 }
 

@@ -147,8 +147,12 @@ protected:
     // Fills with floodFill in every form this processor has and checks the result against the
     // pixel-by-pixel search; the screen is left as the last form filled it.
     void expectSameAsNaive(int x, int y, int paint, int border, const std::string& what) {
+        expectEveryFormGives(naiveFill(plane(), x, y, paint, border), x, y, paint, border, what);
+    }
+
+    void expectEveryFormGives(const Plane& expected, int x, int y, int paint, int border,
+                              const std::string& what) {
         const Plane before = plane();
-        const Plane expected = naiveFill(before, x, y, paint, border);
         for (const Simd simd : availableSimds()) {
             std::copy(before.begin(), before.end(), screen.planeRow(0));
             floodFill(screen, x, y, paint, border, simd);
@@ -322,6 +326,64 @@ TEST_F(FloodFillTest, RandomShapesFillLikeThePixelByPixelSearch) {
                 x, y, 3, 15,
                 "density " + std::to_string(density) + " seed " + std::to_string(seed));
         }
+    }
+}
+
+TEST_F(FloodFillTest, RunsBeginningWhereTheLineBeforeBeganFillLikeThePixelByPixelSearch) {
+    // A border pixel just left and just right of the run on every line, the two edges moving line
+    // by line: runs as wide as the one before, wider, narrower, ending either side of every step
+    // of the wide forms, and runs reaching further left than the line before.
+    struct Case {
+        const char* what;
+        int (*left)(int y);   // the border pixel left of the run, -1 for none
+        int (*right)(int y);  // the one right of it, 640 for none
+    };
+    const Case cases[] = {
+        {"straight", [](int) { return 99; }, [](int) { return 400; }},
+        {"wider each line", [](int) { return 99; }, [](int y) { return 300 + y; }},
+        {"narrower each line", [](int) { return -1; }, [](int y) { return 630 - 3 * y; }},
+        {"ends about the steps", [](int) { return 99; },
+         [](int y) { return 100 + 16 * (y % 33) + (y % 3) - 1; }},
+        {"to the right edge and back", [](int y) { return 600 + y % 7; },
+         [](int y) { return y % 4 == 0 ? 640 : 610 + y % 30; }},
+        {"left edge in and out", [](int y) { return 97 + y % 3; }, [](int) { return 500; }},
+    };
+    for (const Case& c : cases) {
+        for (const int seedY : {0, Screen::kHeight - 1}) {
+            ASSERT_TRUE(screen.setGraphicsMode());
+            for (int y = 0; y < Screen::kHeight; ++y) {
+                screen.setPixel(c.left(y), y, 15);
+                screen.setPixel(c.right(y), y, 15);
+            }
+            const std::string what = std::string(c.what) + " from line " + std::to_string(seedY);
+            expectSameAsNaive(c.left(seedY) + 1, seedY, 3, 15, what);
+            EXPECT_EQ(screen.readPixel(c.left(100) + 1, 100), 3) << what;
+        }
+    }
+}
+
+TEST_F(FloodFillTest, ALineInThePaintColourButForOnePixelIsPaintedAndFollowed) {
+    // Line 100 is in the paint colour from the run's first pixel to the right edge, but for one
+    // pixel, anywhere from the first step of the wide forms to the last pixel; only that pixel
+    // makes the run change, so only it lets the fill go on below the line.
+    struct Case {
+        int left;  // the run's first pixel (a border column just before it)
+        int odd;   // the pixel of another colour, -1 for none
+    };
+    const Case cases[] = {{0, 0},     {0, 1},     {0, 31},  {0, 32},   {0, 63},    {0, 64},
+                          {0, 127},   {0, 128},   {0, 200}, {0, 511},  {0, 512},   {0, 575},
+                          {0, 576},   {0, 607},   {0, 608}, {0, 624},  {0, 639},   {0, -1},
+                          {7, 8},     {7, 135},   {7, 639}, {17, 630}, {600, 639}, {610, 615},
+                          {625, 625}, {630, 639}, {630, -1}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(screen.setGraphicsMode());
+        if (c.left > 0) fillRect(c.left - 1, 0, c.left - 1, Screen::kHeight - 1, 15);
+        fillRect(c.left, 100, Screen::kWidth - 1, 100, 5);
+        if (c.odd >= 0) screen.setPixel(c.odd, 100, 7);
+        const std::string what =
+            "left " + std::to_string(c.left) + " odd pixel " + std::to_string(c.odd);
+        expectEveryFormGives(referenceFill(plane(), 639, 0, 5, 15), 639, 0, 5, 15, what);
+        EXPECT_EQ(screen.readPixel(639, 199), c.odd >= 0 ? 5 : 0) << what;
     }
 }
 
