@@ -299,24 +299,60 @@ Painted paintRunSse2(std::uint8_t* row, int from, std::uint8_t border, std::uint
 
 #endif  // __x86_64__
 
-Painter painterFor(Simd simd) {
+// What the lines straight on from a run hold: every line between the run and line y held a run
+// that began and ended just where it does and was painted and changed; line y is off the screen,
+// or was not painted (tried false: it does not begin as the run does), or was painted as painted
+// says.
+struct Straight {
+    int y;
+    bool tried;
+    Painted painted;
+};
+
+// Goes on from the run left..right on line y while the next line holds the same run, changed:
+// that run is the only one on its line, and it would go on the queue and come straight off
+// again, so it is followed at once (as down the open parts of a picture). One loop for each
+// form, calling its painter directly.
+template <Painter kPaint>
+Straight goStraightOn(std::uint8_t* plane, int y, int direction, int left, int right,
+                      std::uint8_t border, std::uint8_t paint) {
+    for (;;) {
+        y += direction;
+        if (y < 0 || y >= Screen::kHeight) return {y, false, {}};
+        std::uint8_t* row = plane + y * Screen::kWidth;
+        const std::uint8_t first = row[left];
+        if (first == border || (left > 0 && row[left - 1] != border)) return {y, false, {}};
+        const Painted painted = kPaint(row, left, border, paint, first != paint);
+        if (!painted.changed || painted.end != right + 1) return {y, true, painted};
+    }
+}
+
+// A form's painter, and its loop straight on.
+struct Form {
+    Painter paint;
+    decltype(&goStraightOn<paintRunPortable>) straightOn;
+};
+
+Form formFor(Simd simd) {
 #if QD_X86_KERNELS
-    if (simd == Simd::Avx512 && simdAvailable(simd)) return paintRunAvx512;
-    if (simd == Simd::Avx2 && simdAvailable(simd)) return paintRunAvx2;
+    if (simd == Simd::Avx512 && simdAvailable(simd))
+        return {paintRunAvx512, goStraightOn<paintRunAvx512>};
+    if (simd == Simd::Avx2 && simdAvailable(simd))
+        return {paintRunAvx2, goStraightOn<paintRunAvx2>};
 #endif
 #if defined(__x86_64__)
     // Every other form but the portable loop: the one every x86-64 processor runs.
-    if (simd != Simd::Portable) return paintRunSse2;
+    if (simd != Simd::Portable) return {paintRunSse2, goStraightOn<paintRunSse2>};
 #endif
     (void)simd;
-    return paintRunPortable;
+    return {paintRunPortable, goStraightOn<paintRunPortable>};
 }
 
 class Filler {
 public:
     Filler(Screen& screen, int paint, int border, Simd simd)
         : screen_(screen),
-          painter_(painterFor(simd)),
+          form_(formFor(simd)),
           paint_(static_cast<std::uint8_t>(paint)),
           border_(static_cast<std::uint8_t>(border)),
           borderWord_(kOnes * border_) {
@@ -345,12 +381,15 @@ public:
 private:
     // Paints the run of non-border pixels that starts at from on line y.
     Painted paint(int y, std::uint8_t* row, int from) {
-        const Painted painted = painter_(row, from, border_, paint_, row[from] != paint_);
-        if (painted.changed) {
-            firstRow_ = std::min(firstRow_, y);
-            lastRow_ = std::max(lastRow_, y);
-        }
+        const Painted painted = form_.paint(row, from, border_, paint_, row[from] != paint_);
+        if (painted.changed) noteRows(y, y);
         return painted;
+    }
+
+    // Lines first..last (in either order) were painted.
+    void noteRows(int first, int last) {
+        firstRow_ = std::min({firstRow_, first, last});
+        lastRow_ = std::max({lastRow_, first, last});
     }
 
     // The border pixel nearest to the left of x, or -1.
@@ -390,41 +429,34 @@ private:
     }
 
     // Looks at the line beyond a painted run and takes every run of non-border pixels found there.
-    void follow(Run run) {
-        for (;;) {
-            const int y = run.y + run.direction;
-            if (y < 0 || y >= Screen::kHeight) return;
-            std::uint8_t* row = screen_.planeRow(y);
-            int x = run.left;
-            if (row[x] != border_ && (x == 0 || row[x - 1] == border_)) {
-                // A run that begins just where this one does, as down the open parts of a
-                // picture. When it is exactly as wide and changed, it is the one run on this
-                // line: it would go on the queue and come straight off again, so it is followed
-                // at once.
-                const Painted painted = paint(y, row, x);
-                if (painted.changed) {
-                    if (painted.end == run.right + 1) {
-                        run.y = y;
-                        continue;
-                    }
-                    queueFound(run, y, x, painted.end - 1);
-                }
-                x = firstNonBorder(row, painted.end + 1, run.right);
-            } else {
-                x = firstNonBorder(row, x, run.right);
+    void follow(const Run& run) {
+        const Straight straight = form_.straightOn(screen_.planeRow(0), run.y, run.direction,
+                                                   run.left, run.right, border_, paint_);
+        const int y = straight.y;
+        if (y - run.direction != run.y) noteRows(run.y + run.direction, y - run.direction);
+        if (y < 0 || y >= Screen::kHeight) return;
+        std::uint8_t* row = screen_.planeRow(y);
+        int x = run.left;
+        if (straight.tried) {
+            // A run that begins just where this one does, but is not the same run.
+            if (straight.painted.changed) {
+                noteRows(y, y);
+                queueFound(run, y, x, straight.painted.end - 1);
             }
-            while (x <= run.right) {
-                const int left = lastBorderBefore(row, x) + 1;
-                const Painted painted = paint(y, row, left);
-                if (painted.changed) queueFound(run, y, left, painted.end - 1);
-                x = firstNonBorder(row, painted.end + 1, run.right);
-            }
-            return;
+            x = firstNonBorder(row, straight.painted.end + 1, run.right);
+        } else {
+            x = firstNonBorder(row, x, run.right);
+        }
+        while (x <= run.right) {
+            const int left = lastBorderBefore(row, x) + 1;
+            const Painted painted = paint(y, row, left);
+            if (painted.changed) queueFound(run, y, left, painted.end - 1);
+            x = firstNonBorder(row, painted.end + 1, run.right);
         }
     }
 
     Screen& screen_;
-    Painter painter_;
+    Form form_;
     std::uint8_t paint_;
     std::uint8_t border_;
     std::uint64_t borderWord_;
