@@ -18,6 +18,10 @@
 #include "screen/screen.h"
 #include "screen/turtle.h"
 
+#if QD_X86_KERNELS
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int kPlaneBytes = 640 * 200;
@@ -184,6 +188,43 @@ void screenToWindowPixels(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
 BENCHMARK(screenToWindowPixels)->Apply(simdArgs);
+
+#if QD_X86_KERNELS
+// The stores alone: the 512,000 bytes of a frame written with one register of the form's width
+// a store, aligned, which is as fast as screenToWindowPixels in that form can be.
+__attribute__((target("avx2"))) void fillFrameAvx2(std::uint32_t* argb) {
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
+    for (int i = 0; i < kPlaneBytes; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(argb + i), pixels);
+}
+
+QD_TARGET_AVX512 void fillFrameAvx512(std::uint32_t* argb) {
+    const __m512i pixels = _mm512_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
+    for (int i = 0; i < kPlaneBytes; i += 16) _mm512_store_si512(argb + i, pixels);
+}
+
+void fillWindowPixels(benchmark::State& state) {
+    std::vector<std::uint32_t> frame(kPlaneBytes + 16);
+    // The first pixel on a 64-byte boundary.
+    std::uint32_t* argb =
+        frame.data() + (64 - reinterpret_cast<std::uintptr_t>(frame.data()) % 64) % 64 / 4;
+    const bool wide = simdOf(state) == qd::Simd::Avx512;
+    for (auto _ : state) {
+        if (wide) {
+            fillFrameAvx512(argb);
+        } else {
+            fillFrameAvx2(argb);
+        }
+        benchmark::DoNotOptimize(argb);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPlaneBytes);
+}
+BENCHMARK(fillWindowPixels)->ArgName("simd")->Apply([](benchmark::internal::Benchmark* b) {
+    for (const qd::Simd simd : qd::availableSimds())
+        if (simd != qd::Simd::Portable) b->Arg(static_cast<int>(simd));
+});
+#endif
 
 void memcpyWholeScreenPlane(benchmark::State& state) {
     memcpyBytes(state, kPlaneBytes);
