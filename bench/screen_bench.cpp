@@ -4,6 +4,7 @@
 // the AVX-512 one (the program uses the fastest).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -189,9 +190,14 @@ void screenToWindowPixels(benchmark::State& state) {
 }
 BENCHMARK(screenToWindowPixels)->Apply(simdArgs);
 
+// The stores alone: the 512,000 bytes of a frame, one pixel over and over, aligned, with stores of
+// the form's register width (simd 0: the stores of the compiler's own loop). Faster than that
+// screenToWindowPixels in the form cannot be.
+void fillFramePortable(std::uint32_t* argb) {
+    std::fill_n(argb, kPlaneBytes, qd::kWindowPalette[9]);
+}
+
 #if QD_X86_KERNELS
-// The stores alone: the 512,000 bytes of a frame written with one register of the form's width
-// a store, aligned, which is as fast as screenToWindowPixels in that form can be.
 __attribute__((target("avx2"))) void fillFrameAvx2(std::uint32_t* argb) {
     const __m256i pixels = _mm256_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
     for (int i = 0; i < kPlaneBytes; i += 8)
@@ -202,29 +208,26 @@ QD_TARGET_AVX512 void fillFrameAvx512(std::uint32_t* argb) {
     const __m512i pixels = _mm512_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
     for (int i = 0; i < kPlaneBytes; i += 16) _mm512_store_si512(argb + i, pixels);
 }
+#endif
 
 void fillWindowPixels(benchmark::State& state) {
     std::vector<std::uint32_t> frame(kPlaneBytes + 16);
     // The first pixel on a 64-byte boundary.
     std::uint32_t* argb =
         frame.data() + (64 - reinterpret_cast<std::uintptr_t>(frame.data()) % 64) % 64 / 4;
-    const bool wide = simdOf(state) == qd::Simd::Avx512;
+    auto fill = fillFramePortable;
+#if QD_X86_KERNELS
+    if (simdOf(state) == qd::Simd::Avx2) fill = fillFrameAvx2;
+    if (simdOf(state) == qd::Simd::Avx512) fill = fillFrameAvx512;
+#endif
     for (auto _ : state) {
-        if (wide) {
-            fillFrameAvx512(argb);
-        } else {
-            fillFrameAvx2(argb);
-        }
+        fill(argb);
         benchmark::DoNotOptimize(argb);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
-BENCHMARK(fillWindowPixels)->ArgName("simd")->Apply([](benchmark::internal::Benchmark* b) {
-    for (const qd::Simd simd : qd::availableSimds())
-        if (simd != qd::Simd::Portable) b->Arg(static_cast<int>(simd));
-});
-#endif
+BENCHMARK(fillWindowPixels)->Apply(simdArgs);
 
 void memcpyWholeScreenPlane(benchmark::State& state) {
     memcpyBytes(state, kPlaneBytes);
