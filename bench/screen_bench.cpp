@@ -4,6 +4,7 @@
 // the AVX-512 one (the program uses the fastest).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "screen/plane_strips.h"
 #include "screen/screen.h"
 #include "screen/turtle.h"
+
+#if QD_X86_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -184,6 +189,45 @@ void screenToWindowPixels(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kPlaneBytes);
 }
 BENCHMARK(screenToWindowPixels)->Apply(simdArgs);
+
+// The stores alone: the 512,000 bytes of a frame, one pixel over and over, aligned, with stores of
+// the form's register width (simd 0: the stores of the compiler's own loop). Faster than that
+// screenToWindowPixels in the form cannot be.
+void fillFramePortable(std::uint32_t* argb) {
+    std::fill_n(argb, kPlaneBytes, qd::kWindowPalette[9]);
+}
+
+#if QD_X86_KERNELS
+__attribute__((target("avx2"))) void fillFrameAvx2(std::uint32_t* argb) {
+    const __m256i pixels = _mm256_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
+    for (int i = 0; i < kPlaneBytes; i += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(argb + i), pixels);
+}
+
+QD_TARGET_AVX512 void fillFrameAvx512(std::uint32_t* argb) {
+    const __m512i pixels = _mm512_set1_epi32(static_cast<int>(qd::kWindowPalette[9]));
+    for (int i = 0; i < kPlaneBytes; i += 16) _mm512_store_si512(argb + i, pixels);
+}
+#endif
+
+void fillWindowPixels(benchmark::State& state) {
+    std::vector<std::uint32_t> frame(kPlaneBytes + 16);
+    // The first pixel on a 64-byte boundary.
+    std::uint32_t* argb =
+        frame.data() + (64 - reinterpret_cast<std::uintptr_t>(frame.data()) % 64) % 64 / 4;
+    auto fill = fillFramePortable;
+#if QD_X86_KERNELS
+    if (simdOf(state) == qd::Simd::Avx2) fill = fillFrameAvx2;
+    if (simdOf(state) == qd::Simd::Avx512) fill = fillFrameAvx512;
+#endif
+    for (auto _ : state) {
+        fill(argb);
+        benchmark::DoNotOptimize(argb);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kPlaneBytes);
+}
+BENCHMARK(fillWindowPixels)->Apply(simdArgs);
 
 void memcpyWholeScreenPlane(benchmark::State& state) {
     memcpyBytes(state, kPlaneBytes);

@@ -1,6 +1,8 @@
 // One re-render of Tint's preview, as every accepted key in Tint makes it: clear, fill with the
 // tint colour, whole-screen put with the option's raster operation, status lines. Compare it with
-// memcpyWholeScreenBlock, the copy of the 64,004 bytes of a whole-screen block.
+// memcpyWholeScreenBlock, the copy of the 64,004 bytes of a whole-screen block. It runs in every
+// form of the block operations this processor has (simd 0 portable, 1 AVX2, 2 AVX-512), and once
+// without the put (tintStatusLines), to tell the put's share from the rest.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "effects/tint_preview.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/simd.h"
 #include "program/program.h"
 #include "program/screen_save.h"
 
@@ -28,8 +31,9 @@ struct TintFixture {
 
 void tintPreviewRender(benchmark::State& state) {
     TintFixture f;
+    f.program.screen.setSimd(static_cast<qd::Simd>(state.range(0)));
     qd::TintChoice choice;
-    choice.option = static_cast<int>(state.range(0));
+    choice.option = static_cast<int>(state.range(1));
     for (auto _ : state) {
         qd::renderTintPreview(f.program, choice, qd::TintStatus::ColourMarked);
         benchmark::DoNotOptimize(f.program.screen.planeRow(0));
@@ -37,6 +41,23 @@ void tintPreviewRender(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * 64004);
 }
-BENCHMARK(tintPreviewRender)->DenseRange(1, 3)->ArgName("option");
+BENCHMARK(tintPreviewRender)
+    ->ArgNames({"simd", "option"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const qd::Simd simd : qd::availableSimds())
+            for (int option = 1; option <= 3; ++option) b->Args({static_cast<int>(simd), option});
+    });
+
+// The status lines of a render alone.
+void tintStatusLines(benchmark::State& state) {
+    TintFixture f;
+    qd::TintChoice choice;
+    for (auto _ : state) {
+        qd::drawTintStatus(f.program, choice, qd::TintStatus::ColourMarked);
+        benchmark::DoNotOptimize(f.program.screen.planeRow(168));
+        choice.colour = choice.colour % 15 + 1;
+    }
+}
+BENCHMARK(tintStatusLines);
 
 }  // namespace

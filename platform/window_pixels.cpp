@@ -34,6 +34,11 @@ void coloursToArgbPortable(const std::uint8_t* colours, std::uint32_t* argb, int
 
 #if QD_X86_KERNELS
 
+// The pixels from argb to the first 64-byte boundary of the output.
+int pixelsToLine(const std::uint32_t* argb) {
+    return static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(argb) % 64) % 64 / 4);
+}
+
 // One byte of each colour's pixel (shift 0 blue, 8 green, 16 red), in both halves of a register.
 constexpr std::array<std::int8_t, 32> channel(int shift) {
     std::array<std::int8_t, 32> bytes{};
@@ -50,7 +55,9 @@ constexpr auto kRed = channel(16);
 // blue, green, red, alpha order, which is 0xAARRGGBB in memory. The interleaving works within
 // each half of the register, so the colours are first set out as
 // [0-3, 8-11, 16-19, 24-27 | 4-7, 12-15, 20-23, 28-31], which makes the four results come out
-// as pixels 0-7, 8-15, 16-23 and 24-31.
+// as pixels 0-7, 8-15, 16-23 and 24-31. The stores are what limits it (the frame is four times
+// the bytes of the screen), so the pixels up to the first 64-byte boundary of the output go first
+// and every store after them lies within one cache line.
 __attribute__((target("avx2"))) void coloursToArgbAvx2(const std::uint8_t* colours,
                                                        std::uint32_t* argb, int count) {
     const __m256i blue = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kBlue.data()));
@@ -59,7 +66,8 @@ __attribute__((target("avx2"))) void coloursToArgbAvx2(const std::uint8_t* colou
     const __m256i alpha = _mm256_set1_epi8(-1);
     const __m256i low = _mm256_set1_epi8(15);
     const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    int i = 0;
+    int i = std::min(count, pixelsToLine(argb));
+    coloursToArgbPortable(colours, argb, i);
     for (; i + 32 <= count; i += 32) {
         const __m256i c = _mm256_permutevar8x32_epi32(
             _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(colours + i)),
@@ -108,8 +116,7 @@ QD_TARGET_AVX512 void coloursToArgbAvx512(const std::uint8_t* colours, std::uint
     const __m512i palette = _mm512_loadu_si512(kWindowPalette.data());
     // The pixels up to the first 64-byte boundary of the output first, so that no store of the
     // rest straddles two cache lines.
-    const int head = std::min(
-        count, static_cast<int>((64 - reinterpret_cast<std::uintptr_t>(argb) % 64) % 64 / 4));
+    const int head = std::min(count, pixelsToLine(argb));
     if (head > 0) someArgb(palette, colours, argb, head);
     int i = head;
     for (; i + 64 <= count; i += 64) {

@@ -64,7 +64,7 @@ void capture(Screen& screen, int x1, int y1, int x2, int y2, ImageBuffer& buffer
     out[1] = static_cast<std::uint8_t>(w >> 8);
     out[2] = static_cast<std::uint8_t>(h & 0xFF);
     out[3] = static_cast<std::uint8_t>(h >> 8);
-    packPlaneStrips(screen.planeRow(y1) + x1, Screen::kWidth, w, h, out + 4);
+    packPlaneStrips(screen.planeRow(y1) + x1, Screen::kWidth, w, h, out + 4, screen.simd());
 }
 
 namespace {
@@ -94,13 +94,13 @@ void putBlock(Screen& screen, int x, int y, const ImageBuffer& buffer, Unpack un
 
 void put(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op) {
     putBlock(screen, x, y, buffer, [&](const std::uint8_t* in, int w, int h, std::uint8_t* at) {
-        unpackPlaneStrips(in, w, h, at, Screen::kWidth, op);
+        unpackPlaneStrips(in, w, h, at, Screen::kWidth, op, screen.simd());
     });
 }
 
 void putOver(Screen& screen, int x, int y, const ImageBuffer& buffer, RasterOp op, int colour) {
     putBlock(screen, x, y, buffer, [&](const std::uint8_t* in, int w, int h, std::uint8_t* at) {
-        unpackPlaneStripsOver(in, w, h, colour, at, Screen::kWidth, op);
+        unpackPlaneStripsOver(in, w, h, colour, at, Screen::kWidth, op, screen.simd());
     });
 }
 

@@ -8,7 +8,7 @@
 
 namespace qd {
 
-Screen::Screen(Display& display) : display_(display) {
+Screen::Screen(Display& display, Simd simd) : display_(display), simd_(simd) {
     text_.fill(' ');
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/simd.h"
 
 namespace qd {
 
@@ -19,7 +20,9 @@ public:
 
     enum class Mode { Text, Graphics };
 
-    explicit Screen(Display& display);
+    // The block operations on this screen use the vector instructions of simd: the fastest kind
+    // this processor has unless told otherwise (to compare the kinds side by side).
+    explicit Screen(Display& display, Simd simd = bestSimd());
 
     // Fails (returns false, nothing changes) when the display cannot provide the mode.
     [[nodiscard]] bool setGraphicsMode();
@@ -32,6 +35,8 @@ public:
     int readPixel(int x, int y) const;
 
     Mode mode() const { return mode_; }
+    Simd simd() const { return simd_; }
+    void setSimd(Simd simd) { simd_ = simd; }
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
     // The character in a cell of the text mode.
@@ -65,6 +70,7 @@ private:
     void drawGlyph(int row, int column, std::uint8_t code);
 
     Display& display_;
+    Simd simd_;
     Mode mode_ = Mode::Text;
     // Every row starts on a cache line, so the wide stores of a whole row never straddle two.
     alignas(64) std::array<std::uint8_t, kWidth * kHeight> plane_{};
