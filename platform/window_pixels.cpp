@@ -34,6 +34,47 @@ void coloursToArgbPortable(const std::uint8_t* colours, std::uint32_t* argb, int
 
 #if QD_X86_KERNELS
 
+// Sixteen pixels a step with SSE2, which has no byte lookup: each channel from the colour's bits
+// (0xAA for its own bit, 0x55 more for the intensity bit; brown's green is 0x55, not 0xAA), the
+// bits taken from the top of each byte by comparing it as a signed number with 0; then blue,
+// green, red and alpha interleaved, which is 0xAARRGGBB in memory.
+QD_TARGET_SSE2 void coloursToArgbSse2(const std::uint8_t* colours, std::uint32_t* argb, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bright = _mm_set1_epi8(0x55);
+    const __m128i own = _mm_set1_epi8(static_cast<char>(0xAA));
+    const __m128i alpha = _mm_set1_epi8(-1);
+    const __m128i low = _mm_set1_epi8(15);
+    const __m128i brown = _mm_set1_epi8(6);
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
+        // Bit n of each byte shifted to its top (the bits shifted in from the byte below lie
+        // lower).
+        const auto bit = [&](int n) {
+            return _mm_cmpgt_epi8(zero, _mm_sll_epi16(c, _mm_cvtsi32_si128(7 - n)));
+        };
+        const __m128i intensity = _mm_and_si128(bit(3), bright);
+        const __m128i b = _mm_or_si128(_mm_and_si128(bit(0), own), intensity);
+        const __m128i g = _mm_xor_si128(_mm_or_si128(_mm_and_si128(bit(1), own), intensity),
+                                        _mm_cmpeq_epi8(_mm_and_si128(c, low), brown));
+        const __m128i r = _mm_or_si128(_mm_and_si128(bit(2), own), intensity);
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g);
+        const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
+        const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
+        auto* out = reinterpret_cast<__m128i*>(argb + i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    coloursToArgbPortable(colours + i, argb + i, count - i);
+}
+
+#endif  // QD_X86_KERNELS
+
+#if QD_X86_KERNELS
+
 // One byte of each colour's pixel (shift 0 blue, 8 green, 16 red), in both halves of a register.
 constexpr std::array<std::int8_t, 32> channel(int shift) {
     std::array<std::int8_t, 32> bytes{};
@@ -134,6 +175,10 @@ void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count, 
     }
     if (simd == Simd::Avx2 && simdAvailable(Simd::Avx2)) {
         coloursToArgbAvx2(colours, argb, count);
+        return;
+    }
+    if (simd == Simd::Sse2 && simdAvailable(Simd::Sse2)) {
+        coloursToArgbSse2(colours, argb, count);
         return;
     }
 #else
