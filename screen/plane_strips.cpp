@@ -111,33 +111,35 @@ QD_TARGET_SSE2 void packRowsSse2(const std::uint8_t* pixels, std::ptrdiff_t stri
                                  int height, std::uint8_t* out) {
     const int strip = (width + 7) / 8;
     const int groups = width / kSse2Group;
-    const __m128i upper = _mm_set1_epi64x(0x0000000033333333LL);
-    const __m128i odd = _mm_set1_epi64x(0x0000555500005555LL);
+    // The bits of each word that trade places with those 34 (p1 with k1) and 17 (p0 with k0)
+    // places above them.
+    const __m128i withK1 = _mm_set1_epi64x(0x0000000033333333LL);
+    const __m128i withK0 = _mm_set1_epi64x(0x0000555500005555LL);
     for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
         for (int g = 0; g < groups; ++g) {
             const std::uint8_t* src = pixels + kSse2Group * g;
-            __m128i m[4];
-            for (int j = 0; j < 4; ++j) {
-                // Register r = p6 p5 p4 holds bytes p3 p2 p1 p0. Interleaved in pairs: bytes
-                // p3 | p2 p1 p0 p4, then the words of p2 = 0 put in the top half of the bytes of
-                // p2 = 1: register p6 p5, bytes p3 | p1 p0 p4, bits ~p2 k1 k0.
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32 * j));
-                const __m128i b =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 32 * j + 16));
+            // Register r = p6 p5 p4 holds bytes p3 p2 p1 p0. Interleaved in pairs: bytes
+            // p3 | p2 p1 p0 p4, then the words of p2 = 0 put in the top half of the bytes of
+            // p2 = 1: register p6 p5, bytes p3 | p1 p0 p4, bits ~p2 k1 k0. Then p1 with k1 and p0
+            // with k0, both counting down: bytes p3 | ~k1 ~k0 p4, bits ~p2 ~p1 ~p0.
+            const auto merged = [&](const std::uint8_t* at) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
                 const __m128i lo = _mm_unpacklo_epi8(a, b);
                 const __m128i hi = _mm_unpackhi_epi8(a, b);
-                __m128i x = _mm_or_si128(_mm_slli_epi16(_mm_unpacklo_epi64(lo, hi), 4),
-                                         _mm_unpackhi_epi64(lo, hi));
-                // p1 with k1, p0 with k0, both counting down: bytes p3 | ~k1 ~k0 p4, bits
-                // ~p2 ~p1 ~p0.
-                x = exchangeBits<34>(x, upper);
-                m[j] = exchangeBits<17>(x, odd);
-            }
+                const __m128i x = _mm_or_si128(_mm_slli_epi16(_mm_unpacklo_epi64(lo, hi), 4),
+                                               _mm_unpackhi_epi64(lo, hi));
+                return exchangeBits<17>(exchangeBits<34>(x, withK1), withK0);
+            };
+            const __m128i m0 = merged(src);
+            const __m128i m1 = merged(src + 32);
+            const __m128i m2 = merged(src + 64);
+            const __m128i m3 = merged(src + 96);
             // Bytes p3 ~k1 ~k0 p4 of registers p6 p5 to bytes p6 p5 p4 p3 of registers ~k1 ~k0.
-            const __m128i c00 = _mm_unpacklo_epi16(m[0], m[2]);  // ~k1 ~k0 p6 p4, p3 = 0, p5 = 0
-            const __m128i c01 = _mm_unpacklo_epi16(m[1], m[3]);
-            const __m128i c10 = _mm_unpackhi_epi16(m[0], m[2]);
-            const __m128i c11 = _mm_unpackhi_epi16(m[1], m[3]);
+            const __m128i c00 = _mm_unpacklo_epi16(m0, m2);  // ~k1 ~k0 p6 p4, p3 = 0, p5 = 0
+            const __m128i c01 = _mm_unpacklo_epi16(m1, m3);
+            const __m128i c10 = _mm_unpackhi_epi16(m0, m2);
+            const __m128i c11 = _mm_unpackhi_epi16(m1, m3);
             const __m128i d00 = _mm_unpacklo_epi16(c00, c01);  // ~k0 p6 p5 p4, ~k1 = 0, p3 = 0
             const __m128i d01 = _mm_unpacklo_epi16(c10, c11);
             const __m128i d10 = _mm_unpackhi_epi16(c00, c01);
@@ -183,8 +185,10 @@ QD_TARGET_SSE2 void unpackRowsSse2(const std::uint8_t* in, int width, int height
     const __m128i beneath = _mm_set1_epi8(static_cast<char>(colour));
     const int strip = (width + 7) / 8;
     const int groups = width / kSse2Group;
-    const __m128i second = _mm_set1_epi64x(0x0000333300003333LL);
-    const __m128i even = _mm_set1_epi64x(0x0055005500550055LL);
+    // The bits of each word that trade places with those 18 (k1 with p1) and 9 (k0 with p0)
+    // places above them.
+    const __m128i withP1 = _mm_set1_epi64x(0x0000333300003333LL);
+    const __m128i withP0 = _mm_set1_epi64x(0x0055005500550055LL);
     const __m128i nibble = _mm_set1_epi8(15);
     for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
         for (int g = 0; g < groups; ++g) {
@@ -198,19 +202,20 @@ QD_TARGET_SSE2 void unpackRowsSse2(const std::uint8_t* in, int width, int height
             const __m128i f01 = _mm_unpacklo_epi8(p1, p0);
             const __m128i f10 = _mm_unpackhi_epi8(p3, p2);
             const __m128i f11 = _mm_unpackhi_epi8(p1, p0);
-            __m128i m[4] = {_mm_unpacklo_epi16(f00, f01), _mm_unpackhi_epi16(f00, f01),
-                            _mm_unpacklo_epi16(f10, f11), _mm_unpackhi_epi16(f10, f11)};
             std::uint8_t* dst = pixels + kSse2Group * g;
-            for (int j = 0; j < 4; ++j) {
-                // ~k1 with ~p1, ~k0 with ~p0, both counting down: bytes p4 | p3 p1 p0, bits
-                // ~p2 k1 k0; the two halves of each byte are the pixels of p2 = 0 and 1.
-                const __m128i x = exchangeBits<9>(exchangeBits<18>(m[j], second), even);
+            // ~k1 with ~p1, ~k0 with ~p0, both counting down: bytes p4 | p3 p1 p0, bits
+            // ~p2 k1 k0; the two halves of each byte are the pixels of p2 = 0 and 1.
+            const auto put = [&](__m128i m, std::uint8_t* at) {
+                const __m128i x = exchangeBits<9>(exchangeBits<18>(m, withP1), withP0);
                 const __m128i first = _mm_and_si128(_mm_srli_epi16(x, 4), nibble);
                 const __m128i last = _mm_and_si128(x, nibble);
-                combineSixteen<op, over>(dst + 32 * j, _mm_unpacklo_epi32(first, last), beneath);
-                combineSixteen<op, over>(dst + 32 * j + 16, _mm_unpackhi_epi32(first, last),
-                                         beneath);
-            }
+                combineSixteen<op, over>(at, _mm_unpacklo_epi32(first, last), beneath);
+                combineSixteen<op, over>(at + 16, _mm_unpackhi_epi32(first, last), beneath);
+            };
+            put(_mm_unpacklo_epi16(f00, f01), dst);
+            put(_mm_unpackhi_epi16(f00, f01), dst + 32);
+            put(_mm_unpacklo_epi16(f10, f11), dst + 64);
+            put(_mm_unpackhi_epi16(f10, f11), dst + 96);
         }
     }
 }
