@@ -13,8 +13,10 @@
 #endif
 
 #if QD_X86_KERNELS
-// The function target of the SSE2 forms (every x86-64 processor has it; a 32-bit build asks).
+// The function target of the SSE2 forms (every x86-64 processor has it; a 32-bit build asks),
+// and of those that also use SSSE3's byte lookup (the x86-64 processors before it lack it).
 #define QD_TARGET_SSE2 __attribute__((target("sse2")))
+#define QD_TARGET_SSSE3 __attribute__((target("sse2,ssse3")))
 // The function target of the AVX-512 forms: byte-wide AVX-512 with its byte permutes and the
 // bit-matrix instruction that turns eight pixels into eight plane bits in one step.
 #define QD_TARGET_AVX512 \
@@ -24,7 +26,7 @@
 namespace qd {
 
 // (Numbered in the order the forms were added, so that a bench argument keeps its meaning.)
-enum class Simd { Portable, Avx2, Avx512, Sse2 };
+enum class Simd { Portable, Avx2, Avx512, Sse2, Ssse3 };
 
 inline bool simdAvailable(Simd simd) {
     switch (simd) {
@@ -35,6 +37,12 @@ inline bool simdAvailable(Simd simd) {
             return true;  // part of every x86-64 processor
 #elif QD_X86_KERNELS
             return __builtin_cpu_supports("sse2");
+#else
+            return false;
+#endif
+        case Simd::Ssse3:
+#if QD_X86_KERNELS
+            return __builtin_cpu_supports("ssse3");
 #else
             return false;
 #endif
@@ -62,6 +70,7 @@ inline bool simdAvailable(Simd simd) {
 inline Simd bestSimd() {
     if (simdAvailable(Simd::Avx512)) return Simd::Avx512;
     if (simdAvailable(Simd::Avx2)) return Simd::Avx2;
+    if (simdAvailable(Simd::Ssse3)) return Simd::Ssse3;
     return simdAvailable(Simd::Sse2) ? Simd::Sse2 : Simd::Portable;
 }
 
@@ -70,6 +79,7 @@ inline Simd bestSimd() {
 inline std::vector<Simd> availableSimds() {
     std::vector<Simd> out{Simd::Portable};
     if (simdAvailable(Simd::Sse2)) out.push_back(Simd::Sse2);
+    if (simdAvailable(Simd::Ssse3)) out.push_back(Simd::Ssse3);
     if (simdAvailable(Simd::Avx2)) out.push_back(Simd::Avx2);
     if (simdAvailable(Simd::Avx512)) out.push_back(Simd::Avx512);
     return out;
@@ -81,6 +91,8 @@ inline const char* simdName(Simd simd) {
             return "Portable";
         case Simd::Sse2:
             return "Sse2";
+        case Simd::Ssse3:
+            return "Ssse3";
         case Simd::Avx2:
             return "Avx2";
         case Simd::Avx512:

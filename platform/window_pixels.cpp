@@ -34,6 +34,15 @@ void coloursToArgbPortable(const std::uint8_t* colours, std::uint32_t* argb, int
 
 #if QD_X86_KERNELS
 
+// The 128-bit forms store sixteen bytes at a time at a 16-byte boundary of the output: the one,
+// two or three pixels before it go first, the portable way. Gives how many they were.
+inline int pixelsToAlignment(const std::uint8_t* colours, std::uint32_t* argb, int count) {
+    const int head = std::min(
+        count, static_cast<int>((16 - reinterpret_cast<std::uintptr_t>(argb) % 16) % 16 / 4));
+    coloursToArgbPortable(colours, argb, head);
+    return head;
+}
+
 // Sixteen pixels a step with SSE2, which has no byte lookup: each channel from the colour's bits
 // (0xAA for its own bit, 0x55 more for the intensity bit; brown's green is 0x55, not 0xAA), the
 // bits taken from the top of each byte by comparing it as a signed number with 0; then blue,
@@ -45,7 +54,7 @@ QD_TARGET_SSE2 void coloursToArgbSse2(const std::uint8_t* colours, std::uint32_t
     const __m128i alpha = _mm_set1_epi8(-1);
     const __m128i low = _mm_set1_epi8(15);
     const __m128i brown = _mm_set1_epi8(6);
-    int i = 0;
+    int i = pixelsToAlignment(colours, argb, count);
     for (; i + 16 <= count; i += 16) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i));
         // Bit n of each byte shifted to its top (the bits shifted in from the byte below lie
@@ -63,10 +72,50 @@ QD_TARGET_SSE2 void coloursToArgbSse2(const std::uint8_t* colours, std::uint32_t
         const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
         const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
         auto* out = reinterpret_cast<__m128i*>(argb + i);
-        _mm_storeu_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+        _mm_store_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_store_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_store_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_store_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+    }
+    coloursToArgbPortable(colours + i, argb + i, count - i);
+}
+
+// Each channel's byte of the sixteen colours, for a byte lookup: blue, green, red.
+constexpr std::array<std::array<std::uint8_t, 16>, 3> kChannelBytes = [] {
+    std::array<std::array<std::uint8_t, 16>, 3> bytes{};
+    for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t c = 0; c < 16; ++c)
+            bytes[k][c] = static_cast<std::uint8_t>(kWindowPalette[c] >> (8 * k));
+    return bytes;
+}();
+
+// As the SSE2 form, with each channel looked up by a byte shuffle.
+QD_TARGET_SSSE3 void coloursToArgbSsse3(const std::uint8_t* colours, std::uint32_t* argb,
+                                        int count) {
+    const auto table = [](std::size_t k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kChannelBytes[k].data()));
+    };
+    const __m128i blue = table(0);
+    const __m128i green = table(1);
+    const __m128i red = table(2);
+    const __m128i alpha = _mm_set1_epi8(-1);
+    const __m128i low = _mm_set1_epi8(15);
+    int i = pixelsToAlignment(colours, argb, count);
+    for (; i + 16 <= count; i += 16) {
+        const __m128i c =
+            _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i)), low);
+        const __m128i b = _mm_shuffle_epi8(blue, c);
+        const __m128i g = _mm_shuffle_epi8(green, c);
+        const __m128i r = _mm_shuffle_epi8(red, c);
+        const __m128i bgLow = _mm_unpacklo_epi8(b, g);
+        const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
+        const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
+        const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
+        auto* out = reinterpret_cast<__m128i*>(argb + i);
+        _mm_store_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+        _mm_store_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+        _mm_store_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+        _mm_store_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
     }
     coloursToArgbPortable(colours + i, argb + i, count - i);
 }
@@ -175,6 +224,10 @@ void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count, 
     }
     if (simd == Simd::Avx2 && simdAvailable(Simd::Avx2)) {
         coloursToArgbAvx2(colours, argb, count);
+        return;
+    }
+    if (simd == Simd::Ssse3 && simdAvailable(Simd::Ssse3)) {
+        coloursToArgbSsse3(colours, argb, count);
         return;
     }
     if (simd == Simd::Sse2 && simdAvailable(Simd::Sse2)) {

@@ -544,7 +544,8 @@ void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pix
         unpackRowsAvx512<op, over>(in, width, height, pixels, stride, colour);
         return;
     }
-    if (simd == Simd::Sse2 && width >= kSse2Group && simdAvailable(Simd::Sse2)) {
+    // (The SSSE3 kind puts and captures with the SSE2 form: the byte lookup does not help here.)
+    if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
         unpackRowsSse2<op, over>(in, width, height, pixels, stride, colour);
         unpackRowsFrom<op, over>(in, width, height, 16 * (width / kSse2Group), pixels, stride,
                                  colour);
@@ -593,7 +594,7 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
         packRowsAvx512(pixels, stride, width, height, out);
         return;
     }
-    if (simd == Simd::Sse2 && width >= kSse2Group && simdAvailable(Simd::Sse2)) {
+    if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
         packRowsSse2(pixels, stride, width, height, out);
         packRowsFrom(pixels, stride, width, height, 16 * (width / kSse2Group), out);
         return;
