@@ -43,15 +43,28 @@ inline int pixelsToAlignment(const std::uint8_t* colours, std::uint32_t* argb, i
     return head;
 }
 
+// Sixteen pixels' blue, green and red bytes interleaved with alpha in blue, green, red, alpha
+// order, which is 0xAARRGGBB in memory, stored at a 16-byte boundary.
+QD_TARGET_SSE2 inline void storeArgb(std::uint32_t* argb, __m128i b, __m128i g, __m128i r) {
+    const __m128i alpha = _mm_set1_epi8(-1);
+    const __m128i bgLow = _mm_unpacklo_epi8(b, g);
+    const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
+    const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
+    const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
+    auto* out = reinterpret_cast<__m128i*>(argb);
+    _mm_store_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
+    _mm_store_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
+    _mm_store_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
+    _mm_store_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+}
+
 // Sixteen pixels a step with SSE2, which has no byte lookup: each channel from the colour's bits
 // (0xAA for its own bit, 0x55 more for the intensity bit; brown's green is 0x55, not 0xAA), the
-// bits taken from the top of each byte by comparing it as a signed number with 0; then blue,
-// green, red and alpha interleaved, which is 0xAARRGGBB in memory.
+// bits taken from the top of each byte by comparing it as a signed number with 0.
 QD_TARGET_SSE2 void coloursToArgbSse2(const std::uint8_t* colours, std::uint32_t* argb, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i bright = _mm_set1_epi8(0x55);
     const __m128i own = _mm_set1_epi8(static_cast<char>(0xAA));
-    const __m128i alpha = _mm_set1_epi8(-1);
     const __m128i low = _mm_set1_epi8(15);
     const __m128i brown = _mm_set1_epi8(6);
     int i = pixelsToAlignment(colours, argb, count);
@@ -67,15 +80,7 @@ QD_TARGET_SSE2 void coloursToArgbSse2(const std::uint8_t* colours, std::uint32_t
         const __m128i g = _mm_xor_si128(_mm_or_si128(_mm_and_si128(bit(1), own), intensity),
                                         _mm_cmpeq_epi8(_mm_and_si128(c, low), brown));
         const __m128i r = _mm_or_si128(_mm_and_si128(bit(2), own), intensity);
-        const __m128i bgLow = _mm_unpacklo_epi8(b, g);
-        const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
-        const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
-        const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
-        auto* out = reinterpret_cast<__m128i*>(argb + i);
-        _mm_store_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
-        _mm_store_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
-        _mm_store_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
-        _mm_store_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+        storeArgb(argb + i, b, g, r);
     }
     coloursToArgbPortable(colours + i, argb + i, count - i);
 }
@@ -98,7 +103,6 @@ QD_TARGET_SSSE3 void coloursToArgbSsse3(const std::uint8_t* colours, std::uint32
     const __m128i blue = table(0);
     const __m128i green = table(1);
     const __m128i red = table(2);
-    const __m128i alpha = _mm_set1_epi8(-1);
     const __m128i low = _mm_set1_epi8(15);
     int i = pixelsToAlignment(colours, argb, count);
     for (; i + 16 <= count; i += 16) {
@@ -107,15 +111,7 @@ QD_TARGET_SSSE3 void coloursToArgbSsse3(const std::uint8_t* colours, std::uint32
         const __m128i b = _mm_shuffle_epi8(blue, c);
         const __m128i g = _mm_shuffle_epi8(green, c);
         const __m128i r = _mm_shuffle_epi8(red, c);
-        const __m128i bgLow = _mm_unpacklo_epi8(b, g);
-        const __m128i bgHigh = _mm_unpackhi_epi8(b, g);
-        const __m128i raLow = _mm_unpacklo_epi8(r, alpha);
-        const __m128i raHigh = _mm_unpackhi_epi8(r, alpha);
-        auto* out = reinterpret_cast<__m128i*>(argb + i);
-        _mm_store_si128(out, _mm_unpacklo_epi16(bgLow, raLow));
-        _mm_store_si128(out + 1, _mm_unpackhi_epi16(bgLow, raLow));
-        _mm_store_si128(out + 2, _mm_unpacklo_epi16(bgHigh, raHigh));
-        _mm_store_si128(out + 3, _mm_unpackhi_epi16(bgHigh, raHigh));
+        storeArgb(argb + i, b, g, r);
     }
     coloursToArgbPortable(colours + i, argb + i, count - i);
 }
