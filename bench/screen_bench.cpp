@@ -1,7 +1,7 @@
 // Speed of the screen services and of the window's frame conversion beside memset / memcpy of
 // the same bytes (Tint's preview is in tint_bench.cpp). The kernels that have a wide-register form
 // run in every form this processor has: simd 0 is the portable loop, simd 1 the AVX2 one, simd 2
-// the AVX-512 one (the program uses the fastest).
+// the AVX-512 one, simd 3 the SSE2 one, simd 4 the SSSE3 one (the program uses the fastest).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -13,6 +13,10 @@
 #endif
 
 #if QD_X86_KERNELS
+// The function target of the SSE2 forms (every x86-64 processor has it; a 32-bit build asks),
+// and of those that also use SSSE3's byte lookup (the x86-64 processors before it lack it).
+#define QD_TARGET_SSE2 __attribute__((target("sse2")))
+#define QD_TARGET_SSSE3 __attribute__((target("sse2,ssse3")))
 // The function target of the AVX-512 forms: byte-wide AVX-512 with its byte permutes and the
 // bit-matrix instruction that turns eight pixels into eight plane bits in one step.
 #define QD_TARGET_AVX512 \
@@ -21,12 +25,27 @@
 
 namespace qd {
 
-enum class Simd { Portable, Avx2, Avx512 };
+// (Numbered in the order the forms were added, so that a bench argument keeps its meaning.)
+enum class Simd { Portable, Avx2, Avx512, Sse2, Ssse3 };
 
 inline bool simdAvailable(Simd simd) {
     switch (simd) {
         case Simd::Portable:
             return true;
+        case Simd::Sse2:
+#if defined(__x86_64__)
+            return true;  // part of every x86-64 processor
+#elif QD_X86_KERNELS
+            return __builtin_cpu_supports("sse2");
+#else
+            return false;
+#endif
+        case Simd::Ssse3:
+#if QD_X86_KERNELS
+            return __builtin_cpu_supports("ssse3");
+#else
+            return false;
+#endif
         case Simd::Avx2:
 #if QD_X86_KERNELS
             // Also false when the operating system does not save the wide registers.
@@ -50,12 +69,17 @@ inline bool simdAvailable(Simd simd) {
 // The fastest kind this processor runs.
 inline Simd bestSimd() {
     if (simdAvailable(Simd::Avx512)) return Simd::Avx512;
-    return simdAvailable(Simd::Avx2) ? Simd::Avx2 : Simd::Portable;
+    if (simdAvailable(Simd::Avx2)) return Simd::Avx2;
+    if (simdAvailable(Simd::Ssse3)) return Simd::Ssse3;
+    return simdAvailable(Simd::Sse2) ? Simd::Sse2 : Simd::Portable;
 }
 
-// Every kind this processor runs, the portable loop first: for comparing them.
+// Every kind this processor runs, the portable loop first, then from the narrowest: for
+// comparing them.
 inline std::vector<Simd> availableSimds() {
     std::vector<Simd> out{Simd::Portable};
+    if (simdAvailable(Simd::Sse2)) out.push_back(Simd::Sse2);
+    if (simdAvailable(Simd::Ssse3)) out.push_back(Simd::Ssse3);
     if (simdAvailable(Simd::Avx2)) out.push_back(Simd::Avx2);
     if (simdAvailable(Simd::Avx512)) out.push_back(Simd::Avx512);
     return out;
@@ -65,6 +89,10 @@ inline const char* simdName(Simd simd) {
     switch (simd) {
         case Simd::Portable:
             return "Portable";
+        case Simd::Sse2:
+            return "Sse2";
+        case Simd::Ssse3:
+            return "Ssse3";
         case Simd::Avx2:
             return "Avx2";
         case Simd::Avx512:

@@ -91,6 +91,139 @@ void unpackRowsFrom(const std::uint8_t* in, int width, int height, int from, std
 
 #if QD_X86_KERNELS
 
+// The SSE2 forms take 128 pixels a step (sixteen bytes of each plane strip): the steps that lie
+// wholly inside the block; the portable loop does the rest of each row. Pixels and plane bytes
+// are turned into each other by moving whole bytes with unpacks and bits within each 64-bit word
+// with exchanges, two pixels to a byte (one in each half) so that every bit moved is data.
+constexpr int kSse2Group = 128;
+
+// Exchanges the bits of each 64-bit word that mask selects with those shift places above them.
+template <int shift>
+QD_TARGET_SSE2 inline __m128i exchangeBits(__m128i x, __m128i mask) {
+    const __m128i t = _mm_and_si128(_mm_xor_si128(x, _mm_srli_epi64(x, shift)), mask);
+    return _mm_xor_si128(_mm_xor_si128(x, t), _mm_slli_epi64(t, shift));
+}
+
+// In the comments below a byte's place is named by the bits of the pixel number p (p6..p0 for
+// 128 pixels) and of the plane k that select it, highest first, and ~ marks a bit that counts
+// down. A plane byte holds pixels ~p2 ~p1 ~p0 (the leftmost in bit 7).
+QD_TARGET_SSE2 void packRowsSse2(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
+                                 int height, std::uint8_t* out) {
+    const int strip = (width + 7) / 8;
+    const int groups = width / kSse2Group;
+    // The bits of each word that trade places with those 34 (p1 with k1) and 17 (p0 with k0)
+    // places above them.
+    const __m128i withK1 = _mm_set1_epi64x(0x0000000033333333LL);
+    const __m128i withK0 = _mm_set1_epi64x(0x0000555500005555LL);
+    for (int row = 0; row < height; ++row, pixels += stride, out += 4 * strip) {
+        for (int g = 0; g < groups; ++g) {
+            const std::uint8_t* src = pixels + kSse2Group * g;
+            // Register r = p6 p5 p4 holds bytes p3 p2 p1 p0. Interleaved in pairs: bytes
+            // p3 | p2 p1 p0 p4, then the words of p2 = 0 put in the top half of the bytes of
+            // p2 = 1: register p6 p5, bytes p3 | p1 p0 p4, bits ~p2 k1 k0. Then p1 with k1 and p0
+            // with k0, both counting down: bytes p3 | ~k1 ~k0 p4, bits ~p2 ~p1 ~p0.
+            const auto merged = [&](const std::uint8_t* at) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+                const __m128i lo = _mm_unpacklo_epi8(a, b);
+                const __m128i hi = _mm_unpackhi_epi8(a, b);
+                const __m128i x = _mm_or_si128(_mm_slli_epi16(_mm_unpacklo_epi64(lo, hi), 4),
+                                               _mm_unpackhi_epi64(lo, hi));
+                return exchangeBits<17>(exchangeBits<34>(x, withK1), withK0);
+            };
+            const __m128i m0 = merged(src);
+            const __m128i m1 = merged(src + 32);
+            const __m128i m2 = merged(src + 64);
+            const __m128i m3 = merged(src + 96);
+            // Bytes p3 ~k1 ~k0 p4 of registers p6 p5 to bytes p6 p5 p4 p3 of registers ~k1 ~k0.
+            const __m128i c00 = _mm_unpacklo_epi16(m0, m2);  // ~k1 ~k0 p6 p4, p3 = 0, p5 = 0
+            const __m128i c01 = _mm_unpacklo_epi16(m1, m3);
+            const __m128i c10 = _mm_unpackhi_epi16(m0, m2);
+            const __m128i c11 = _mm_unpackhi_epi16(m1, m3);
+            const __m128i d00 = _mm_unpacklo_epi16(c00, c01);  // ~k0 p6 p5 p4, ~k1 = 0, p3 = 0
+            const __m128i d01 = _mm_unpacklo_epi16(c10, c11);
+            const __m128i d10 = _mm_unpackhi_epi16(c00, c01);
+            const __m128i d11 = _mm_unpackhi_epi16(c10, c11);
+            std::uint8_t* o = out + 16 * g;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 3 * strip),
+                             _mm_unpacklo_epi8(d00, d01));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 2 * strip),
+                             _mm_unpackhi_epi8(d00, d01));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + strip), _mm_unpacklo_epi8(d10, d11));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpackhi_epi8(d10, d11));
+        }
+    }
+}
+
+template <RasterOp op>
+QD_TARGET_SSE2 inline __m128i combineSse2(__m128i s, __m128i p) {
+    if constexpr (op == RasterOp::Or) return _mm_or_si128(s, p);
+    if constexpr (op == RasterOp::And) return _mm_and_si128(s, p);
+    if constexpr (op == RasterOp::InvertCopy) return _mm_xor_si128(p, _mm_set1_epi8(15));
+    if constexpr (op == RasterOp::Copy) return p;
+    if constexpr (op == RasterOp::Xor) return _mm_xor_si128(s, p);
+    return p;
+}
+
+template <RasterOp op, bool over>
+QD_TARGET_SSE2 inline void combineSixteen(std::uint8_t* at, __m128i p, __m128i beneath) {
+    auto* to = reinterpret_cast<__m128i*>(at);
+    if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
+        _mm_storeu_si128(to, combineSse2<op>(p, p));
+    } else if constexpr (over) {
+        _mm_storeu_si128(to, combineSse2<op>(beneath, p));
+    } else {
+        _mm_storeu_si128(to, combineSse2<op>(_mm_loadu_si128(to), p));
+    }
+}
+
+// The steps of packRowsSse2 the other way round (names as there).
+template <RasterOp op, bool over>
+QD_TARGET_SSE2 void unpackRowsSse2(const std::uint8_t* in, int width, int height,
+                                   std::uint8_t* pixels, std::ptrdiff_t stride,
+                                   std::uint8_t colour) {
+    const __m128i beneath = _mm_set1_epi8(static_cast<char>(colour));
+    const int strip = (width + 7) / 8;
+    const int groups = width / kSse2Group;
+    // The bits of each word that trade places with those 18 (k1 with p1) and 9 (k0 with p0)
+    // places above them.
+    const __m128i withP1 = _mm_set1_epi64x(0x0000333300003333LL);
+    const __m128i withP0 = _mm_set1_epi64x(0x0055005500550055LL);
+    const __m128i nibble = _mm_set1_epi8(15);
+    for (int row = 0; row < height; ++row, in += 4 * strip, pixels += stride) {
+        for (int g = 0; g < groups; ++g) {
+            const std::uint8_t* b = in + 16 * g;
+            const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + strip));
+            const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 2 * strip));
+            const __m128i p3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 3 * strip));
+            // Bytes p6 p5 p4 p3 of registers k to bytes p4 p3 ~k1 ~k0 of registers p6 p5.
+            const __m128i f00 = _mm_unpacklo_epi8(p3, p2);  // p5 p4 p3 ~k0, p6 = 0, ~k1 = 0
+            const __m128i f01 = _mm_unpacklo_epi8(p1, p0);
+            const __m128i f10 = _mm_unpackhi_epi8(p3, p2);
+            const __m128i f11 = _mm_unpackhi_epi8(p1, p0);
+            std::uint8_t* dst = pixels + kSse2Group * g;
+            // ~k1 with ~p1, ~k0 with ~p0, both counting down: bytes p4 | p3 p1 p0, bits
+            // ~p2 k1 k0; the two halves of each byte are the pixels of p2 = 0 and 1.
+            const auto put = [&](__m128i m, std::uint8_t* at) {
+                const __m128i x = exchangeBits<9>(exchangeBits<18>(m, withP1), withP0);
+                const __m128i first = _mm_and_si128(_mm_srli_epi16(x, 4), nibble);
+                const __m128i last = _mm_and_si128(x, nibble);
+                combineSixteen<op, over>(at, _mm_unpacklo_epi32(first, last), beneath);
+                combineSixteen<op, over>(at + 16, _mm_unpackhi_epi32(first, last), beneath);
+            };
+            put(_mm_unpacklo_epi16(f00, f01), dst);
+            put(_mm_unpackhi_epi16(f00, f01), dst + 32);
+            put(_mm_unpacklo_epi16(f10, f11), dst + 64);
+            put(_mm_unpackhi_epi16(f10, f11), dst + 96);
+        }
+    }
+}
+
+#endif  // QD_X86_KERNELS
+
+#if QD_X86_KERNELS
+
 // The wide forms take 32 pixels a step: the groups of 32 that lie wholly inside the block; the
 // portable loop does the rest of each row.
 constexpr int kWideGroup = 32;
@@ -411,6 +544,13 @@ void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pix
         unpackRowsAvx512<op, over>(in, width, height, pixels, stride, colour);
         return;
     }
+    // (The SSSE3 kind puts and captures with the SSE2 form: the byte lookup does not help here.)
+    if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
+        unpackRowsSse2<op, over>(in, width, height, pixels, stride, colour);
+        unpackRowsFrom<op, over>(in, width, height, 16 * (width / kSse2Group), pixels, stride,
+                                 colour);
+        return;
+    }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
         unpackRowsAvx2<op, over>(in, width, height, pixels, stride, colour);
         unpackRowsFrom<op, over>(in, width, height, 4 * (width / kWideGroup), pixels, stride,
@@ -452,6 +592,11 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
 #if QD_X86_KERNELS
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
         packRowsAvx512(pixels, stride, width, height, out);
+        return;
+    }
+    if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
+        packRowsSse2(pixels, stride, width, height, out);
+        packRowsFrom(pixels, stride, width, height, 16 * (width / kSse2Group), out);
         return;
     }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
