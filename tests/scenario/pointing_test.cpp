@@ -136,11 +136,14 @@ TEST(PointingInPaintMode, TheSameAsSpaceOnTheSameCellAndBackspaceTakesItBack) {
     ScenarioRun keys(kLeft.keys + " <Space>", dir.path());
     ScenarioRun click(kLeft.keys + " {click " + cellPoint(kLeft, 31, 15) + "}", dir.path());
     EXPECT_EQ(click.program.state.cellX, keys.program.state.cellX);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 640; ++x)
-            if (x < 149 || x > 149 + 17 || y < 85 || y > 88 + 12)  // the cursors stand apart
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (x < 149 || x > 149 + 17 || y < 85 || y > 88 + 12) {  // the cursors stand apart
                 ASSERT_EQ(click.program.screen.readPixel(x, y), keys.program.screen.readPixel(x, y))
                     << x << "," << y;
+            }
+        }
+    }
 
     ScenarioRun before(kLeft.keys, dir.path());
     ScenarioRun undone(kLeft.keys + " {click " + cellPoint(kLeft, 5, 7) + "} <Backspace>",
