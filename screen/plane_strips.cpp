@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "screen/bit_spread.h"
 
@@ -317,17 +318,22 @@ __attribute__((target("avx2"))) inline void putPairs(__m256i d, std::uint8_t* ds
     if (both) combineInto<op, over>(dst1, _mm256_unpackhi_epi32(first, last), beneath);
 }
 
-// Puts two units: the plane bytes at in0 and in1 (strip bytes apart) onto the pixels at dst0 and,
-// when both, dst1.
+// The plane bytes of two units, in0 and in1 their first bytes, plane k in qk.
+__attribute__((target("avx2"))) inline void loadUnits(const std::uint8_t* in0,
+                                                      const std::uint8_t* in1, int strip,
+                                                      __m256i& q0, __m256i& q1, __m256i& q2,
+                                                      __m256i& q3) {
+    q0 = loadHalves(in0, in1);
+    q1 = loadHalves(in0 + strip, in1 + strip);
+    q2 = loadHalves(in0 + 2 * strip, in1 + 2 * strip);
+    q3 = loadHalves(in0 + 3 * strip, in1 + 3 * strip);
+}
+
+// Puts two units from their plane bytes onto the pixels at dst0 and, when both, dst1.
 template <RasterOp op, bool over>
-__attribute__((target("avx2"))) inline void unpackUnitsAvx2(const std::uint8_t* in0,
-                                                            const std::uint8_t* in1, int strip,
-                                                            std::uint8_t* dst0, std::uint8_t* dst1,
-                                                            bool both, __m256i beneath) {
-    __m256i q0 = loadHalves(in0, in1);
-    __m256i q1 = loadHalves(in0 + strip, in1 + strip);
-    __m256i q2 = loadHalves(in0 + 2 * strip, in1 + 2 * strip);
-    __m256i q3 = loadHalves(in0 + 3 * strip, in1 + 3 * strip);
+__attribute__((target("avx2"))) inline void putUnits(__m256i q0, __m256i q1, __m256i q2, __m256i q3,
+                                                     std::uint8_t* dst0, std::uint8_t* dst1,
+                                                     bool both, __m256i beneath) {
     transposePlanes(q0, q1, q2, q3);
     // The pairs of each group side by side, from q3 (pixels 0 and 4) down to q0 (3 and 7).
     const __m256i x0 = _mm256_unpacklo_epi8(q3, q2);
@@ -347,11 +353,29 @@ __attribute__((target("avx2"))) void unpackUnitsAvx2(const std::uint8_t* in, int
     const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
     const int strip = (width + 7) / 8;
     UnitPairs pairs(width / kAvx2Unit, height);
-    for (UnitPair p; pairs.next(p);) {
-        unpackUnitsAvx2<op, over>(in + p.row0 * 4 * strip + 16 * p.unit0,
-                                  in + p.row1 * 4 * strip + 16 * p.unit1, strip,
-                                  pixels + p.row0 * stride + kAvx2Unit * p.unit0,
-                                  pixels + p.row1 * stride + kAvx2Unit * p.unit1, p.both, beneath);
+    UnitPair p;
+    if (!pairs.next(p)) return;
+    const auto planesOf = [&](const UnitPair& pair) {
+        return std::pair{in + pair.row0 * 4 * strip + 16 * pair.unit0,
+                         in + pair.row1 * 4 * strip + 16 * pair.unit1};
+    };
+    __m256i q0, q1, q2, q3;
+    loadUnits(planesOf(p).first, planesOf(p).second, strip, q0, q1, q2, q3);
+    for (;;) {
+        // The next pair's planes are read before this pair is put: its reads need not wait
+        // behind the writes.
+        UnitPair next = p;
+        const bool more = pairs.next(next);
+        __m256i n0, n1, n2, n3;
+        loadUnits(planesOf(next).first, planesOf(next).second, strip, n0, n1, n2, n3);
+        putUnits<op, over>(q0, q1, q2, q3, pixels + p.row0 * stride + kAvx2Unit * p.unit0,
+                           pixels + p.row1 * stride + kAvx2Unit * p.unit1, p.both, beneath);
+        if (!more) return;
+        p = next;
+        q0 = n0;
+        q1 = n1;
+        q2 = n2;
+        q3 = n3;
     }
 }
 
