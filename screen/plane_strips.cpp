@@ -323,6 +323,14 @@ __attribute__((target("avx2"))) inline void loadUnits(const std::uint8_t* in0,
                                                       const std::uint8_t* in1, int strip,
                                                       __m256i& q0, __m256i& q1, __m256i& q2,
                                                       __m256i& q3) {
+    if (in1 == in0 + 16) {
+        // Side by side in a row: one read a plane.
+        q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0));
+        q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + strip));
+        q2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + 2 * strip));
+        q3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + 3 * strip));
+        return;
+    }
     q0 = loadHalves(in0, in1);
     q1 = loadHalves(in0 + strip, in1 + strip);
     q2 = loadHalves(in0 + 2 * strip, in1 + 2 * strip);
