@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 
 #include "screen/bit_spread.h"
 
@@ -363,19 +362,22 @@ __attribute__((target("avx2"))) void unpackUnitsAvx2(const std::uint8_t* in, int
     UnitPairs pairs(width / kAvx2Unit, height);
     UnitPair p;
     if (!pairs.next(p)) return;
-    const auto planesOf = [&](const UnitPair& pair) {
-        return std::pair{in + pair.row0 * 4 * strip + 16 * pair.unit0,
-                         in + pair.row1 * 4 * strip + 16 * pair.unit1};
+    // The first plane bytes of a pair's two units.
+    const auto planes0 = [&](const UnitPair& pair) {
+        return in + pair.row0 * 4 * strip + 16 * pair.unit0;
+    };
+    const auto planes1 = [&](const UnitPair& pair) {
+        return in + pair.row1 * 4 * strip + 16 * pair.unit1;
     };
     __m256i q0, q1, q2, q3;
-    loadUnits(planesOf(p).first, planesOf(p).second, strip, q0, q1, q2, q3);
+    loadUnits(planes0(p), planes1(p), strip, q0, q1, q2, q3);
     for (;;) {
         // The next pair's planes are read before this pair is put: its reads need not wait
         // behind the writes.
         UnitPair next = p;
         const bool more = pairs.next(next);
         __m256i n0, n1, n2, n3;
-        loadUnits(planesOf(next).first, planesOf(next).second, strip, n0, n1, n2, n3);
+        loadUnits(planes0(next), planes1(next), strip, n0, n1, n2, n3);
         putUnits<op, over>(q0, q1, q2, q3, pixels + p.row0 * stride + kAvx2Unit * p.unit0,
                            pixels + p.row1 * stride + kAvx2Unit * p.unit1, p.both, beneath);
         if (!more) return;
