@@ -117,6 +117,25 @@ BENCHMARK(putWholeScreen)->ArgNames({"simd", "op"})->Apply([](benchmark::interna
         for (int op = 0; op < 5; ++op) b->Args({static_cast<int>(simd), op});
 });
 
+// The put Tint makes: over the tint colour, so the screen is not read.
+void putWholeScreenOver(benchmark::State& state) {
+    Fixture f;
+    const auto op = static_cast<qd::RasterOp>(state.range(1));
+    for (auto _ : state) {
+        qd::unpackPlaneStripsOver(f.whole.data() + 4, 640, 200, 9, f.screen.planeRow(0), 640, op,
+                                  simdOf(state));
+        benchmark::DoNotOptimize(f.screen.planeRow(0));
+    }
+    state.SetBytesProcessed(state.iterations() * kBlockBytes);
+}
+BENCHMARK(putWholeScreenOver)
+    ->ArgNames({"simd", "op"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (const qd::Simd simd : qd::availableSimds())
+            for (const qd::RasterOp op : {qd::RasterOp::Or, qd::RasterOp::And, qd::RasterOp::Xor})
+                b->Args({static_cast<int>(simd), static_cast<int>(op)});
+    });
+
 void memcpyWholeScreenBlock(benchmark::State& state) {
     memcpyBytes(state, kBlockBytes);
 }

@@ -274,6 +274,20 @@ __attribute__((target("avx2"))) inline __m256i combineAvx2(__m256i s, __m256i p)
     return p;
 }
 
+// Combines 32 pixels with those beneath them (over: with the colour) and stores them.
+template <RasterOp op, bool over>
+__attribute__((target("avx2"))) inline void combineInto(std::uint8_t* at, __m256i p,
+                                                        __m256i beneath) {
+    auto* to = reinterpret_cast<__m256i*>(at);
+    if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
+        _mm256_storeu_si256(to, combineAvx2<op>(p, p));
+    } else if constexpr (over) {
+        _mm256_storeu_si256(to, combineAvx2<op>(beneath, p));
+    } else {
+        _mm256_storeu_si256(to, combineAvx2<op>(_mm256_loadu_si256(to), p));
+    }
+}
+
 // Byte i all ones when bit k of pixel i is set, for 32 pixels: planeBytes holds the strip
 // bytes of plane k in both halves, pixel i takes byte i / 8 of them (each half holds 16 pixels,
 // so pick names the byte within the half) and bit 7 - i % 8 of it.
@@ -297,9 +311,9 @@ __attribute__((target("avx2"))) inline __m256i coloursOf(__m256i plane0, __m256i
 }
 
 template <RasterOp op, bool over>
-__attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int width, int height,
-                                                    std::uint8_t* pixels, std::ptrdiff_t stride,
-                                                    std::uint8_t colour) {
+__attribute__((target("avx2"))) void unpackGroupsAvx2(const std::uint8_t* in, int width, int height,
+                                                      int first, std::uint8_t* pixels,
+                                                      std::ptrdiff_t stride, std::uint8_t colour) {
     const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
     const int strip = (width + 7) / 8;
     const int groups = width / kWideGroup;
@@ -317,7 +331,7 @@ __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int 
                          16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
     for (int row = 0; row < height; ++row) {
         std::uint8_t* dst = pixels + row * stride;
-        for (int g = 0; g < groups; ++g) {
+        for (int g = first; g < groups; ++g) {
             const std::uint8_t* b = in + 4 * g;
             __m256i p;
             if (g < broadGroups) {
@@ -333,16 +347,178 @@ __attribute__((target("avx2"))) void unpackRowsAvx2(const std::uint8_t* in, int 
                 p = coloursOf(planeBits(planes, pick, bit), planeBits(planes, pick1, bit),
                               planeBits(planes, pick2, bit), planeBits(planes, pick3, bit));
             }
-            auto* at = reinterpret_cast<__m256i*>(dst + kWideGroup * g);
-            if constexpr (op == RasterOp::Copy || op == RasterOp::InvertCopy) {
-                _mm256_storeu_si256(at, combineAvx2<op>(p, p));
-            } else if constexpr (over) {
-                _mm256_storeu_si256(at, combineAvx2<op>(beneath, p));
-            } else {
-                _mm256_storeu_si256(at, combineAvx2<op>(_mm256_loadu_si256(at), p));
-            }
+            combineInto<op, over>(dst + kWideGroup * g, p, beneath);
         }
         in += 4 * strip;
+    }
+}
+
+// The units of 128 pixels, sixteen bytes of each plane strip: the AVX2 forms take two a step, one
+// in each half of the registers, so that no instruction has to move bytes between the halves but
+// the one that puts each 32 pixels together. Units lie wholly inside the block; the groups of 32
+// and the portable loop do the rest of each row.
+constexpr int kAvx2Unit = 128;
+
+// The units of a block two at a time: side by side along a row, and where a row has an odd number
+// the last of one row with the last of the next; the very last may have no partner.
+struct UnitPair {
+    int row0, unit0, row1, unit1;
+    bool both;  // false: only the first unit is to be done (the second is the same one again)
+};
+
+class UnitPairs {
+public:
+    UnitPairs(int units, int height) : units_(units), height_(height) {}
+
+    bool next(UnitPair& pair) {
+        while (row_ < height_) {
+            if (unit_ + 2 <= units_) {
+                pair = {row_, unit_, row_, unit_ + 1, true};
+                unit_ += 2;
+                return true;
+            }
+            const int row = row_++;
+            const bool oddOne = unit_ < units_;
+            unit_ = 0;
+            if (!oddOne) continue;
+            if (waiting_ < 0) {
+                waiting_ = row;
+                continue;
+            }
+            pair = {waiting_, units_ - 1, row, units_ - 1, true};
+            waiting_ = -1;
+            return true;
+        }
+        if (waiting_ < 0) return false;
+        pair = {waiting_, units_ - 1, waiting_, units_ - 1, false};
+        waiting_ = -1;
+        return true;
+    }
+
+private:
+    int units_;
+    int height_;
+    int row_ = 0;
+    int unit_ = 0;
+    int waiting_ = -1;  // a row whose last unit waits for the next row's
+};
+
+// Exchanges a bit of the bit number with the register: low's bits at the positions of mask moved
+// up by shift take the place of high's bits at the positions of mask, and high's bits there move
+// down into low.
+template <int shift>
+__attribute__((target("avx2"))) inline void exchangeBits(__m256i& low, __m256i& high,
+                                                         __m256i mask) {
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(_mm256_srli_epi16(low, shift), high), mask);
+    high = _mm256_xor_si256(high, t);
+    low = _mm256_xor_si256(low, _mm256_slli_epi16(t, shift));
+}
+
+// The two exchanges that turn four registers of plane bytes (q[k] plane k, pixel i of each eight
+// in bit 7 - i) into four of pixel pairs: afterwards byte j of q[c] holds the four plane bits of
+// pixel 7 - c of group j in its low half and those of pixel 3 - c in its high half.
+__attribute__((target("avx2"))) inline void transposePlanes(__m256i& q0, __m256i& q1, __m256i& q2,
+                                                            __m256i& q3) {
+    const __m256i odd = _mm256_set1_epi8(0x55);
+    const __m256i pairs = _mm256_set1_epi8(0x33);
+    exchangeBits<1>(q0, q1, odd);
+    exchangeBits<1>(q2, q3, odd);
+    exchangeBits<2>(q0, q2, pairs);
+    exchangeBits<2>(q1, q3, pairs);
+}
+
+// Sixteen bytes at each of two places, in the two halves of a register.
+__attribute__((target("avx2"))) inline __m256i loadHalves(const std::uint8_t* low,
+                                                          const std::uint8_t* high) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(high)), 1);
+}
+
+// Puts 32 pixels of each of two units from the pairs of their groups 4i to 4i + 3: word j of each
+// half of d holds group j's pairs, pixels 0 and 4 first, then 1 and 5, 2 and 6, 3 and 7.
+template <RasterOp op, bool over>
+__attribute__((target("avx2"))) inline void putPairs(__m256i d, std::uint8_t* dst0,
+                                                     std::uint8_t* dst1, bool both,
+                                                     __m256i beneath) {
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    // Groups 4i and 4i + 1 of both units in the low half, 4i + 2 and 4i + 3 in the high.
+    const __m256i w = _mm256_permute4x64_epi64(d, 0xD8);
+    const __m256i first = _mm256_and_si256(_mm256_srli_epi16(w, 4), lowNibble);
+    const __m256i last = _mm256_and_si256(w, lowNibble);
+    combineInto<op, over>(dst0, _mm256_unpacklo_epi32(first, last), beneath);
+    if (both) combineInto<op, over>(dst1, _mm256_unpackhi_epi32(first, last), beneath);
+}
+
+// The plane bytes of two units, in0 and in1 their first bytes, plane k in qk.
+__attribute__((target("avx2"))) inline void loadUnits(const std::uint8_t* in0,
+                                                      const std::uint8_t* in1, int strip,
+                                                      __m256i& q0, __m256i& q1, __m256i& q2,
+                                                      __m256i& q3) {
+    if (in1 == in0 + 16) {
+        // Side by side in a row: one read a plane.
+        q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0));
+        q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + strip));
+        q2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + 2 * strip));
+        q3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in0 + 3 * strip));
+        return;
+    }
+    q0 = loadHalves(in0, in1);
+    q1 = loadHalves(in0 + strip, in1 + strip);
+    q2 = loadHalves(in0 + 2 * strip, in1 + 2 * strip);
+    q3 = loadHalves(in0 + 3 * strip, in1 + 3 * strip);
+}
+
+// Puts two units from their plane bytes onto the pixels at dst0 and, when both, dst1.
+template <RasterOp op, bool over>
+__attribute__((target("avx2"))) inline void putUnits(__m256i q0, __m256i q1, __m256i q2, __m256i q3,
+                                                     std::uint8_t* dst0, std::uint8_t* dst1,
+                                                     bool both, __m256i beneath) {
+    transposePlanes(q0, q1, q2, q3);
+    // The pairs of each group side by side, from q3 (pixels 0 and 4) down to q0 (3 and 7).
+    const __m256i x0 = _mm256_unpacklo_epi8(q3, q2);
+    const __m256i x1 = _mm256_unpackhi_epi8(q3, q2);
+    const __m256i y0 = _mm256_unpacklo_epi8(q1, q0);
+    const __m256i y1 = _mm256_unpackhi_epi8(q1, q0);
+    putPairs<op, over>(_mm256_unpacklo_epi16(x0, y0), dst0, dst1, both, beneath);
+    putPairs<op, over>(_mm256_unpackhi_epi16(x0, y0), dst0 + 32, dst1 + 32, both, beneath);
+    putPairs<op, over>(_mm256_unpacklo_epi16(x1, y1), dst0 + 64, dst1 + 64, both, beneath);
+    putPairs<op, over>(_mm256_unpackhi_epi16(x1, y1), dst0 + 96, dst1 + 96, both, beneath);
+}
+
+template <RasterOp op, bool over>
+__attribute__((target("avx2"))) void unpackUnitsAvx2(const std::uint8_t* in, int width, int height,
+                                                     std::uint8_t* pixels, std::ptrdiff_t stride,
+                                                     std::uint8_t colour) {
+    const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
+    const int strip = (width + 7) / 8;
+    UnitPairs pairs(width / kAvx2Unit, height);
+    UnitPair p;
+    if (!pairs.next(p)) return;
+    // The first plane bytes of a pair's two units.
+    const auto planes0 = [&](const UnitPair& pair) {
+        return in + pair.row0 * 4 * strip + 16 * pair.unit0;
+    };
+    const auto planes1 = [&](const UnitPair& pair) {
+        return in + pair.row1 * 4 * strip + 16 * pair.unit1;
+    };
+    __m256i q0, q1, q2, q3;
+    loadUnits(planes0(p), planes1(p), strip, q0, q1, q2, q3);
+    for (;;) {
+        // The next pair's planes are read before this pair is put: its reads need not wait
+        // behind the writes.
+        UnitPair next = p;
+        const bool more = pairs.next(next);
+        __m256i n0, n1, n2, n3;
+        loadUnits(planes0(next), planes1(next), strip, n0, n1, n2, n3);
+        putUnits<op, over>(q0, q1, q2, q3, pixels + p.row0 * stride + kAvx2Unit * p.unit0,
+                           pixels + p.row1 * stride + kAvx2Unit * p.unit1, p.both, beneath);
+        if (!more) return;
+        p = next;
+        q0 = n0;
+        q1 = n1;
+        q2 = n2;
+        q3 = n3;
     }
 }
 
@@ -552,7 +728,9 @@ void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pix
         return;
     }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
-        unpackRowsAvx2<op, over>(in, width, height, pixels, stride, colour);
+        unpackUnitsAvx2<op, over>(in, width, height, pixels, stride, colour);
+        unpackGroupsAvx2<op, over>(in, width, height, width / kAvx2Unit * 4, pixels, stride,
+                                   colour);
         unpackRowsFrom<op, over>(in, width, height, 4 * (width / kWideGroup), pixels, stride,
                                  colour);
         return;

@@ -22,11 +22,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 200;
-// Every width up to 70, then widths on either side of 128 and 256 pixels, the longest steps.
+// Every width up to 70, then widths on either side of 128 and 256 pixels, the longest steps, and
+// of 384, where a row's odd unit of 128 pairs with the next row's.
 std::vector<int> testWidths() {
     std::vector<int> widths;
     for (int width = 1; width <= 70; ++width) widths.push_back(width);
-    for (const int width : {127, 128, 129, 135, 136, 137, 191, 192, 255, 256, 257, 263})
+    for (const int width :
+         {127, 128, 129, 135, 136, 137, 191, 192, 255, 256, 257, 263, 383, 384, 385, 423})
         widths.push_back(width);
     return widths;
 }
