@@ -69,9 +69,10 @@ void memcpyBytes(benchmark::State& state, int bytes) {
 void floodFillWholeScreen(benchmark::State& state) {
     Fixture f;
     f.screen.clear();
+    f.screen.setSimd(simdOf(state));
     int colour = 1;
     for (auto _ : state) {
-        qd::floodFill(f.screen, 0, 0, colour, 15, simdOf(state));
+        qd::floodFill(f.screen, 0, 0, colour, 15);
         colour = colour % 14 + 1;
     }
     state.SetBytesProcessed(state.iterations() * kPlaneBytes);

@@ -467,9 +467,9 @@ private:
 
 }  // namespace
 
-void floodFill(Screen& screen, int x, int y, int paint, std::optional<int> border, Simd simd) {
+void floodFill(Screen& screen, int x, int y, int paint, std::optional<int> border) {
     if (x < 0 || x >= Screen::kWidth || y < 0 || y >= Screen::kHeight) return;
-    Filler filler(screen, paint & 15, border.value_or(paint) & 15, simd);
+    Filler filler(screen, paint & 15, border.value_or(paint) & 15, screen.simd());
     filler.fill(x, y);
     screen.markRowsDrawn(filler.firstRow(), filler.lastRow());
 }

@@ -24,10 +24,12 @@ using support::pngSize;
 
 // Runs the whole program on a key script until it ends; the program stays for inspection.
 struct ScenarioRun : support::HeadlessProgram {
-    // With a start painting the program starts on it instead of the opening.
+    // With a start painting the program starts on it instead of the opening; simd is the kind of
+    // vector instructions the screen's operations use.
     explicit ScenarioRun(const std::string& script, const std::filesystem::path& directory,
-                         const StartPainting* start = nullptr)
+                         const StartPainting* start = nullptr, Simd simd = bestSimd())
         : HeadlessProgram(script, directory) {
+        program.screen.setSimd(simd);
         status = support::runUntilReturnOrEnd([&] { runProgram(program, start); }).value_or(-1);
     }
     int status = -1;

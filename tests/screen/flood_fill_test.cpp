@@ -155,7 +155,8 @@ protected:
         const Plane before = plane();
         for (const Simd simd : availableSimds()) {
             std::copy(before.begin(), before.end(), screen.planeRow(0));
-            floodFill(screen, x, y, paint, border, simd);
+            screen.setSimd(simd);
+            floodFill(screen, x, y, paint, border);
             const Plane actual = plane();
             for (int py = 0; py < Screen::kHeight; ++py)
                 for (int px = 0; px < Screen::kWidth; ++px)
@@ -458,8 +459,9 @@ TEST_F(FloodFillTest, RandomScreensFillLikeTheOnePixelAStepReference) {
         const Plane expected = referenceFill(before, x, y, paint, border);
         for (const Simd simd : availableSimds()) {
             std::copy(before.begin(), before.end(), screen.planeRow(0));
+            screen.setSimd(simd);
             floodFill(screen, x, y, paint,
-                      border == paint ? std::nullopt : std::optional<int>(border), simd);
+                      border == paint ? std::nullopt : std::optional<int>(border));
             const Plane actual = plane();
             for (int py = 0; py < Screen::kHeight; ++py)
                 for (int px = 0; px < Screen::kWidth; ++px)
