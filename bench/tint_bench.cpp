@@ -1,8 +1,9 @@
 // One re-render of Tint's preview, as every accepted key in Tint makes it: clear, fill with the
 // tint colour, whole-screen put with the option's raster operation, status lines. Compare it with
 // memcpyWholeScreenBlock, the copy of the 64,004 bytes of a whole-screen block. It runs in every
-// form of the block operations this processor has (simd 0 portable, 1 AVX2, 2 AVX-512), and once
-// without the put (tintStatusLines), to tell the put's share from the rest.
+// form of the block operations this processor has (simd 0 portable, 1 AVX2, 2 AVX-512, 3 SSE2,
+// 4 SSSE3, which puts as SSE2 does), and once without the put (tintStatusLines), to tell the
+// put's share from the rest.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -220,10 +220,6 @@ QD_TARGET_SSE2 void unpackRowsSse2(const std::uint8_t* in, int width, int height
     }
 }
 
-#endif  // QD_X86_KERNELS
-
-#if QD_X86_KERNELS
-
 // The wide forms take 32 pixels a step: the groups of 32 that lie wholly inside the block; the
 // portable loop does the rest of each row.
 constexpr int kWideGroup = 32;
