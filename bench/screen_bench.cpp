@@ -1,7 +1,8 @@
 // Speed of the screen services and of the window's frame conversion beside memset / memcpy of
 // the same bytes (Tint's preview is in tint_bench.cpp). The kernels that have a wide-register form
 // run in every form this processor has: simd 0 is the portable loop, simd 1 the AVX2 one, simd 2
-// the AVX-512 one, simd 3 the SSE2 one, simd 4 the SSSE3 one (the program uses the fastest).
+// the AVX-512 one, simd 3 the SSE2 one, simd 4 the SSSE3 one, simd 5 the one for AVX2 with GFNI
+// (the fill and the window's pixels run their AVX2 forms there; the program uses the fastest).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -237,7 +238,7 @@ void fillWindowPixels(benchmark::State& state) {
         frame.data() + (64 - reinterpret_cast<std::uintptr_t>(frame.data()) % 64) % 64 / 4;
     auto fill = fillFramePortable;
 #if QD_X86_KERNELS
-    if (simdOf(state) == qd::Simd::Avx2) fill = fillFrameAvx2;
+    if (qd::withoutGfni(simdOf(state)) == qd::Simd::Avx2) fill = fillFrameAvx2;
     if (simdOf(state) == qd::Simd::Avx512) fill = fillFrameAvx512;
 #endif
     for (auto _ : state) {

@@ -2,8 +2,8 @@
 // tint colour, whole-screen put with the option's raster operation, status lines. Compare it with
 // memcpyWholeScreenBlock, the copy of the 64,004 bytes of a whole-screen block. It runs in every
 // form of the block operations this processor has (simd 0 portable, 1 AVX2, 2 AVX-512, 3 SSE2,
-// 4 SSSE3, which puts as SSE2 does), and once without the put (tintStatusLines), to tell the
-// put's share from the rest.
+// 4 SSSE3, which puts as SSE2 does, 5 AVX2 with GFNI), and once without the put
+// (tintStatusLines), to tell the put's share from the rest.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

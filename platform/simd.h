@@ -21,12 +21,15 @@
 // bit-matrix instruction that turns eight pixels into eight plane bits in one step.
 #define QD_TARGET_AVX512 \
     __attribute__((target("avx2,bmi,bmi2,avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
+// The function target of the forms for processors with AVX2 and the bit-matrix instruction but
+// without AVX-512: only its 256-bit VEX form, nothing of AVX-512.
+#define QD_TARGET_AVX2_GFNI __attribute__((target("avx2,gfni")))
 #endif
 
 namespace qd {
 
 // (Numbered in the order the forms were added, so that a bench argument keeps its meaning.)
-enum class Simd { Portable, Avx2, Avx512, Sse2, Ssse3 };
+enum class Simd { Portable, Avx2, Avx512, Sse2, Ssse3, Avx2Gfni };
 
 inline bool simdAvailable(Simd simd) {
     switch (simd) {
@@ -62,6 +65,12 @@ inline bool simdAvailable(Simd simd) {
 #else
             return false;
 #endif
+        case Simd::Avx2Gfni:
+#if QD_X86_KERNELS
+            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("gfni");
+#else
+            return false;
+#endif
     }
     return false;
 }
@@ -69,6 +78,7 @@ inline bool simdAvailable(Simd simd) {
 // The fastest kind this processor runs.
 inline Simd bestSimd() {
     if (simdAvailable(Simd::Avx512)) return Simd::Avx512;
+    if (simdAvailable(Simd::Avx2Gfni)) return Simd::Avx2Gfni;
     if (simdAvailable(Simd::Avx2)) return Simd::Avx2;
     if (simdAvailable(Simd::Ssse3)) return Simd::Ssse3;
     return simdAvailable(Simd::Sse2) ? Simd::Sse2 : Simd::Portable;
@@ -81,6 +91,7 @@ inline std::vector<Simd> availableSimds() {
     if (simdAvailable(Simd::Sse2)) out.push_back(Simd::Sse2);
     if (simdAvailable(Simd::Ssse3)) out.push_back(Simd::Ssse3);
     if (simdAvailable(Simd::Avx2)) out.push_back(Simd::Avx2);
+    if (simdAvailable(Simd::Avx2Gfni)) out.push_back(Simd::Avx2Gfni);
     if (simdAvailable(Simd::Avx512)) out.push_back(Simd::Avx512);
     return out;
 }
@@ -97,8 +108,16 @@ inline const char* simdName(Simd simd) {
             return "Avx2";
         case Simd::Avx512:
             return "Avx512";
+        case Simd::Avx2Gfni:
+            return "Avx2Gfni";
     }
     return "Portable";
+}
+
+// The kind a kernel that has no use for the bit-matrix instruction runs: AVX2 with it runs the
+// AVX2 form.
+inline Simd withoutGfni(Simd simd) {
+    return simd == Simd::Avx2Gfni ? Simd::Avx2 : simd;
 }
 
 }  // namespace qd

@@ -216,7 +216,8 @@ QD_TARGET_AVX512 void coloursToArgbAvx512(const std::uint8_t* colours, std::uint
 
 }  // namespace
 
-void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count, Simd simd) {
+void coloursToArgb(const std::uint8_t* colours, std::uint32_t* argb, int count, Simd given) {
+    const Simd simd = withoutGfni(given);
 #if QD_X86_KERNELS
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
         coloursToArgbAvx512(colours, argb, count);

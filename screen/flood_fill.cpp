@@ -333,7 +333,8 @@ struct Form {
     decltype(&goStraightOn<paintRunPortable>) straightOn;
 };
 
-Form formFor(Simd simd) {
+Form formFor(Simd given) {
+    const Simd simd = withoutGfni(given);
 #if QD_X86_KERNELS
     if (simd == Simd::Avx512 && simdAvailable(simd))
         return {paintRunAvx512, goStraightOn<paintRunAvx512>};

@@ -706,6 +706,232 @@ QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int he
     }
 }
 
+// The forms for AVX2 with the bit-matrix instruction take the units of 128 pixels two at a time,
+// as the AVX2 put does; the portable loop does the rest of each row. The two units' pixels go two
+// to a byte, the first unit's in the low half, so that one transpose turns the word of a group of
+// eight into both units' plane bytes: byte k holds plane k of the first unit, byte 4 + k of the
+// second. A dword permute then gathers each unit's groups into its own half of the register (the
+// first unit's in the low half), a byte shuffle sorts the four groups of each quarter of a unit
+// (32 pixels, groups 4i to 4i + 3) by plane into four dwords, in an order that rotates from
+// quarter to quarter so that blends bring each plane's dwords from the four quarters together,
+// and a dword shuffle puts them in order. The put takes the same steps the other way round.
+
+// The shuffle of quarter i: dword r takes plane (i - r) % 4 of the quarter's four groups, in order.
+constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniPackOrder = [] {
+    std::array<std::array<std::uint8_t, 32>, 4> order{};
+    for (int i = 0; i < 4; ++i)
+        for (int half = 0; half < 2; ++half)
+            for (int r = 0; r < 4; ++r)
+                for (int d = 0; d < 4; ++d)
+                    order[static_cast<std::size_t>(i)]
+                         [static_cast<std::size_t>(16 * half + 4 * r + d)] =
+                             static_cast<std::uint8_t>(4 * d + ((i - r) & 3));
+    return order;
+}();
+
+// The same the other way round, each dword's bytes reversed (the transpose that turns plane
+// bytes into pixels reads its matrix from the top byte down).
+constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniUnpackOrder = [] {
+    std::array<std::array<std::uint8_t, 32>, 4> order{};
+    for (int i = 0; i < 4; ++i)
+        for (int half = 0; half < 2; ++half)
+            for (int k = 0; k < 4; ++k)
+                for (int d = 0; d < 4; ++d)
+                    order[static_cast<std::size_t>(i)]
+                         [static_cast<std::size_t>(16 * half + 4 * d + 3 - k)] =
+                             static_cast<std::uint8_t>(4 * ((i - k) & 3) + d);
+    return order;
+}();
+
+QD_TARGET_AVX2_GFNI inline __m256i loadOrder(const std::array<std::uint8_t, 32>& order) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order.data()));
+}
+
+// Quarter i of the units at src0 and src1: dword r of each half holds plane (i - r) % 4 of its
+// four groups.
+QD_TARGET_AVX2_GFNI inline __m256i packQuarter(const std::uint8_t* src0, const std::uint8_t* src1,
+                                               int i) {
+    // Byte k of a transpose takes bit k of the pixel pairs: plane k of the first unit's pixel,
+    // plane k - 4 of the second's, the leftmost pixel in bit 7.
+    const __m256i pickBits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    // The dwords of the first unit's four groups to the low half, the second's to the high.
+    const __m256i byUnit = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src0 + 32 * i));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + 32 * i));
+    // (A colour has four bits: the shift carries nothing into the neighbouring byte.)
+    const __m256i pairs = _mm256_or_si256(first, _mm256_slli_epi16(second, 4));
+    return _mm256_shuffle_epi8(
+        _mm256_permutevar8x32_epi32(_mm256_gf2p8affine_epi64_epi8(pickBits, pairs, 0), byUnit),
+        loadOrder(kGfniPackOrder[static_cast<std::size_t>(i)]));
+}
+
+// Plane k's bytes of a pair of units: the low half at out0, the high half at out1 when both
+// (side by side: at out0 + 16).
+template <bool sideBySide>
+QD_TARGET_AVX2_GFNI inline void storePlane(std::uint8_t* out0, std::uint8_t* out1, bool both,
+                                           __m256i plane) {
+    if constexpr (sideBySide) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out0), plane);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out0), _mm256_castsi256_si128(plane));
+        if (both)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1), _mm256_extracti128_si256(plane, 1));
+    }
+}
+
+// Captures the unit at src0 into the plane bytes at out0 and, when both, the unit at src1 into
+// those at out1 (the strips strip bytes apart).
+template <bool sideBySide>
+QD_TARGET_AVX2_GFNI inline void packUnitPairGfni(const std::uint8_t* src0, const std::uint8_t* src1,
+                                                 std::uint8_t* out0, std::uint8_t* out1, int strip,
+                                                 bool both) {
+    const __m256i a0 = packQuarter(src0, src1, 0);
+    const __m256i a1 = packQuarter(src0, src1, 1);
+    const __m256i a2 = packQuarter(src0, src1, 2);
+    const __m256i a3 = packQuarter(src0, src1, 3);
+    // Dwords 0 and 1 of one quarter, 2 and 3 of another.
+    const __m256i a02 = _mm256_blend_epi32(a0, a2, 0xCC);
+    const __m256i a13 = _mm256_blend_epi32(a1, a3, 0xCC);
+    const __m256i a20 = _mm256_blend_epi32(a2, a0, 0xCC);
+    const __m256i a31 = _mm256_blend_epi32(a3, a1, 0xCC);
+    // Plane k has in dword r the groups of quarter (r + k) % 4, turned into order.
+    storePlane<sideBySide>(out0, out1, both, _mm256_blend_epi32(a02, a13, 0xAA));
+    storePlane<sideBySide>(out0 + strip, out1 + strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a13, a20, 0xAA), 0x93));
+    storePlane<sideBySide>(out0 + 2 * strip, out1 + 2 * strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a20, a31, 0xAA), 0x4E));
+    storePlane<sideBySide>(out0 + 3 * strip, out1 + 3 * strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a31, a02, 0xAA), 0x39));
+}
+
+// Walks a block's units two at a time in the pairs UnitPairs makes (side by side along each row,
+// and where a row has an odd number the last of one row with the last of the next; the very last
+// may go alone), in loops of its own, through which a whole screen goes faster than through
+// UnitPairs::next. Step does a pair: sideBySide(row, unit) units unit and unit + 1 of a row,
+// apart(row0, row1, unit, both) the last units of two rows (both false: of row0 alone).
+template <class Step>
+QD_TARGET_AVX2_GFNI inline void walkUnitPairs(int units, int height, Step& step) {
+    int waiting = -1;  // a row whose last unit waits for the next row's
+    for (int row = 0; row < height; ++row) {
+        int unit = 0;
+        for (; unit + 2 <= units; unit += 2) step.sideBySide(row, unit);
+        if (unit == units) continue;
+        if (waiting < 0) {
+            waiting = row;
+            continue;
+        }
+        step.apart(waiting, row, unit, true);
+        waiting = -1;
+    }
+    if (waiting >= 0) step.apart(waiting, waiting, units - 1, false);
+}
+
+struct PackStepGfni {
+    const std::uint8_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint8_t* out;
+    int strip;
+
+    const std::uint8_t* from(int row, int unit) const {
+        return pixels + row * stride + kAvx2Unit * unit;
+    }
+    std::uint8_t* to(int row, int unit) const { return out + row * 4 * strip + 16 * unit; }
+    QD_TARGET_AVX2_GFNI void sideBySide(int row, int unit) const {
+        packUnitPairGfni<true>(from(row, unit), from(row, unit + 1), to(row, unit),
+                               to(row, unit + 1), strip, true);
+    }
+    QD_TARGET_AVX2_GFNI void apart(int row0, int row1, int unit, bool both) const {
+        packUnitPairGfni<false>(from(row0, unit), from(row1, unit), to(row0, unit), to(row1, unit),
+                                strip, both);
+    }
+};
+
+QD_TARGET_AVX2_GFNI void packUnitsGfni(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
+                                       int height, std::uint8_t* out) {
+    PackStepGfni step{pixels, stride, out, (width + 7) / 8};
+    walkUnitPairs(width / kAvx2Unit, height, step);
+}
+
+// Puts quarter i of a pair of units from its planes (dword r holding plane (i - r) % 4).
+template <RasterOp op, bool over>
+QD_TARGET_AVX2_GFNI inline void putQuarter(__m256i planes, int i, std::uint8_t* dst0,
+                                           std::uint8_t* dst1, bool both, __m256i beneath) {
+    // Pixel j of a transpose takes bit 7 - j of each plane byte, which sit in the matrix word
+    // with plane k of the first unit in byte 7 - k and of the second in byte 3 - k.
+    const __m256i pickPixel = _mm256_set1_epi64x(0x0102040810204080LL);
+    // The two units' dwords of each group side by side in one word, the second unit's first.
+    const __m256i byGroup = _mm256_setr_epi32(4, 0, 5, 1, 6, 2, 7, 3);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i pairs = _mm256_gf2p8affine_epi64_epi8(
+        pickPixel,
+        _mm256_permutevar8x32_epi32(
+            _mm256_shuffle_epi8(planes, loadOrder(kGfniUnpackOrder[static_cast<std::size_t>(i)])),
+            byGroup),
+        0);
+    combineInto<op, over>(dst0 + 32 * i, _mm256_and_si256(pairs, nibble), beneath);
+    if (both)
+        combineInto<op, over>(dst1 + 32 * i, _mm256_and_si256(_mm256_srli_epi16(pairs, 4), nibble),
+                              beneath);
+}
+
+// Puts a pair of units from their plane bytes (plane k in qk) onto the pixels at dst0 and, when
+// both, dst1: the steps of packUnitPairGfni the other way round.
+template <RasterOp op, bool over>
+QD_TARGET_AVX2_GFNI inline void putUnitPairGfni(__m256i q0, __m256i q1, __m256i q2, __m256i q3,
+                                                std::uint8_t* dst0, std::uint8_t* dst1, bool both,
+                                                __m256i beneath) {
+    // Plane k with dword r holding the groups of quarter (r + k) % 4.
+    const __m256i o1 = _mm256_shuffle_epi32(q1, 0x39);
+    const __m256i o2 = _mm256_shuffle_epi32(q2, 0x4E);
+    const __m256i o3 = _mm256_shuffle_epi32(q3, 0x93);
+    const __m256i o02 = _mm256_blend_epi32(q0, o2, 0xCC);
+    const __m256i o20 = _mm256_blend_epi32(o2, q0, 0xCC);
+    const __m256i o13 = _mm256_blend_epi32(o1, o3, 0xCC);
+    const __m256i o31 = _mm256_blend_epi32(o3, o1, 0xCC);
+    putQuarter<op, over>(_mm256_blend_epi32(o02, o31, 0xAA), 0, dst0, dst1, both, beneath);
+    putQuarter<op, over>(_mm256_blend_epi32(o13, o02, 0xAA), 1, dst0, dst1, both, beneath);
+    putQuarter<op, over>(_mm256_blend_epi32(o20, o13, 0xAA), 2, dst0, dst1, both, beneath);
+    putQuarter<op, over>(_mm256_blend_epi32(o31, o20, 0xAA), 3, dst0, dst1, both, beneath);
+}
+
+template <RasterOp op, bool over>
+struct PutStepGfni {
+    const std::uint8_t* in;
+    std::uint8_t* pixels;
+    std::ptrdiff_t stride;
+    int strip;
+    __m256i beneath;
+
+    const std::uint8_t* from(int row, int unit) const { return in + row * 4 * strip + 16 * unit; }
+    std::uint8_t* to(int row, int unit) const { return pixels + row * stride + kAvx2Unit * unit; }
+    QD_TARGET_AVX2_GFNI void sideBySide(int row, int unit) const {
+        const std::uint8_t* b = from(row, unit);
+        putUnitPairGfni<op, over>(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + strip)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 2 * strip)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 3 * strip)), to(row, unit),
+            to(row, unit + 1), true, beneath);
+    }
+    QD_TARGET_AVX2_GFNI void apart(int row0, int row1, int unit, bool both) const {
+        const std::uint8_t* b0 = from(row0, unit);
+        const std::uint8_t* b1 = from(row1, unit);
+        putUnitPairGfni<op, over>(loadHalves(b0, b1), loadHalves(b0 + strip, b1 + strip),
+                                  loadHalves(b0 + 2 * strip, b1 + 2 * strip),
+                                  loadHalves(b0 + 3 * strip, b1 + 3 * strip), to(row0, unit),
+                                  to(row1, unit), both, beneath);
+    }
+};
+
+template <RasterOp op, bool over>
+QD_TARGET_AVX2_GFNI void unpackUnitsGfni(const std::uint8_t* in, int width, int height,
+                                         std::uint8_t* pixels, std::ptrdiff_t stride,
+                                         std::uint8_t colour) {
+    PutStepGfni<op, over> step{in, pixels, stride, (width + 7) / 8,
+                               _mm256_set1_epi8(static_cast<char>(colour))};
+    walkUnitPairs(width / kAvx2Unit, height, step);
+}
+
 #endif  // QD_X86_KERNELS
 
 template <RasterOp op, bool over>
@@ -715,6 +941,15 @@ void unpackRows(const std::uint8_t* in, int width, int height, std::uint8_t* pix
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
         unpackRowsAvx512<op, over>(in, width, height, pixels, stride, colour);
         return;
+    }
+    if (simd == Simd::Avx2Gfni && simdAvailable(Simd::Avx2Gfni)) {
+        if (width >= kAvx2Unit) {
+            unpackUnitsGfni<op, over>(in, width, height, pixels, stride, colour);
+            unpackRowsFrom<op, over>(in, width, height, 16 * (width / kAvx2Unit), pixels, stride,
+                                     colour);
+            return;
+        }
+        simd = Simd::Avx2;  // a block narrower than a unit: the AVX2 form's groups of 32
     }
     // (The SSSE3 kind puts and captures with the SSE2 form: the byte lookup does not help here.)
     if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
@@ -767,6 +1002,14 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
     if (simd == Simd::Avx512 && simdAvailable(Simd::Avx512)) {
         packRowsAvx512(pixels, stride, width, height, out);
         return;
+    }
+    if (simd == Simd::Avx2Gfni && simdAvailable(Simd::Avx2Gfni)) {
+        if (width >= kAvx2Unit) {
+            packUnitsGfni(pixels, stride, width, height, out);
+            packRowsFrom(pixels, stride, width, height, 16 * (width / kAvx2Unit), out);
+            return;
+        }
+        simd = Simd::Avx2;  // a block narrower than a unit: the AVX2 form's groups of 32
     }
     if ((simd == Simd::Sse2 || simd == Simd::Ssse3) && width >= kSse2Group && simdAvailable(simd)) {
         packRowsSse2(pixels, stride, width, height, out);
