@@ -751,18 +751,19 @@ QD_TARGET_AVX2_GFNI inline __m256i loadOrder(const std::array<std::uint8_t, 32>&
 // four groups.
 QD_TARGET_AVX2_GFNI inline __m256i packQuarter(const std::uint8_t* src0, const std::uint8_t* src1,
                                                int i) {
-    // Byte k of a transpose takes bit k of the pixel pairs: plane k of the first unit's pixel,
-    // plane k - 4 of the second's, the leftmost pixel in bit 7.
-    const __m256i pickBits = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    // Byte k of a transpose takes bit k of the pixels, the leftmost pixel in bit 7: the first
+    // unit's planes in bytes 0 to 3 of each word, the second's in bytes 4 to 7.
+    const __m256i firstPlanes = _mm256_set1_epi64x(0x08040201LL);
+    const __m256i secondPlanes = _mm256_set1_epi64x(0x0804020100000000LL);
     // The dwords of the first unit's four groups to the low half, the second's to the high.
     const __m256i byUnit = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src0 + 32 * i));
-    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + 32 * i));
-    // (A colour has four bits: the shift carries nothing into the neighbouring byte.)
-    const __m256i pairs = _mm256_or_si256(first, _mm256_slli_epi16(second, 4));
-    return _mm256_shuffle_epi8(
-        _mm256_permutevar8x32_epi32(_mm256_gf2p8affine_epi64_epi8(pickBits, pairs, 0), byUnit),
-        loadOrder(kGfniPackOrder[static_cast<std::size_t>(i)]));
+    const __m256i planes = _mm256_or_si256(
+        _mm256_gf2p8affine_epi64_epi8(
+            firstPlanes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src0 + 32 * i)), 0),
+        _mm256_gf2p8affine_epi64_epi8(
+            secondPlanes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src1 + 32 * i)), 0));
+    return _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(planes, byUnit),
+                               loadOrder(kGfniPackOrder[static_cast<std::size_t>(i)]));
 }
 
 // Plane k's bytes of a pair of units: the low half at out0, the high half at out1 when both
