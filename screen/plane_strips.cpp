@@ -841,7 +841,9 @@ struct PackStepGfni {
         packUnitPairGfni<true>(from(row, unit), from(row, unit + 1), to(row, unit),
                                to(row, unit + 1), strip, true);
     }
-    QD_TARGET_AVX2_GFNI void apart(int row0, int row1, int unit, bool both) const {
+    // (Kept inline in the walk: as a call it slows a whole screen down measurably.)
+    QD_TARGET_AVX2_GFNI __attribute__((always_inline)) void apart(int row0, int row1, int unit,
+                                                                  bool both) const {
         packUnitPairGfni<false>(from(row0, unit), from(row1, unit), to(row0, unit), to(row1, unit),
                                 strip, both);
     }
