@@ -707,14 +707,15 @@ QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int he
 }
 
 // The forms for AVX2 with the bit-matrix instruction take the units of 128 pixels two at a time,
-// as the AVX2 put does; the portable loop does the rest of each row. The two units' pixels go two
-// to a byte, the first unit's in the low half, so that one transpose turns the word of a group of
-// eight into both units' plane bytes: byte k holds plane k of the first unit, byte 4 + k of the
-// second. A dword permute then gathers each unit's groups into its own half of the register (the
-// first unit's in the low half), a byte shuffle sorts the four groups of each quarter of a unit
-// (32 pixels, groups 4i to 4i + 3) by plane into four dwords, in an order that rotates from
-// quarter to quarter so that blends bring each plane's dwords from the four quarters together,
-// and a dword shuffle puts them in order. The put takes the same steps the other way round.
+// as the AVX2 put does; the portable loop does the rest of each row. The transposes of the two
+// units' words of a group of eight pixels, joined by an or, give both units' plane bytes of the
+// group in one word: byte k holds plane k of the first unit, byte 4 + k of the second. A dword
+// permute then gathers each unit's groups into its own half of the register (the first unit's in
+// the low half), a byte shuffle sorts the four groups of each quarter of a unit (32 pixels,
+// groups 4i to 4i + 3) by plane into four dwords, in an order that rotates from quarter to quarter
+// so that blends bring each plane's dwords from the four quarters together, and a dword shuffle
+// puts them in order. The put takes the same steps the other way round, its transpose giving the
+// pixels of both units two to a byte, the first unit's in the low half.
 
 // The shuffle of quarter i: dword r takes plane (i - r) % 4 of the quarter's four groups, in order.
 constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniPackOrder = [] {
