@@ -355,49 +355,28 @@ __attribute__((target("avx2"))) void unpackGroupsAvx2(const std::uint8_t* in, in
 // and the portable loop do the rest of each row.
 constexpr int kAvx2Unit = 128;
 
-// The units of a block two at a time: side by side along a row, and where a row has an odd number
-// the last of one row with the last of the next; the very last may have no partner.
-struct UnitPair {
-    int row0, unit0, row1, unit1;
-    bool both;  // false: only the first unit is to be done (the second is the same one again)
-};
-
-class UnitPairs {
-public:
-    UnitPairs(int units, int height) : units_(units), height_(height) {}
-
-    bool next(UnitPair& pair) {
-        while (row_ < height_) {
-            if (unit_ + 2 <= units_) {
-                pair = {row_, unit_, row_, unit_ + 1, true};
-                unit_ += 2;
-                return true;
-            }
-            const int row = row_++;
-            const bool oddOne = unit_ < units_;
-            unit_ = 0;
-            if (!oddOne) continue;
-            if (waiting_ < 0) {
-                waiting_ = row;
-                continue;
-            }
-            pair = {waiting_, units_ - 1, row, units_ - 1, true};
-            waiting_ = -1;
-            return true;
+// Walks a block's units two at a time: side by side along each row, and where a row has an odd
+// number the last of one row with the last of the next; the very last may go alone. Step does a
+// pair: sideBySide(row, unit) units unit and unit + 1 of a row, apart(row0, row1, unit, both) the
+// last units of two rows (both false: of row0 alone). Its loops let a whole screen go faster than
+// a pair at a time from an iterator; it has no target of its own, so that it is inlined into each
+// form and the form's steps into it.
+template <class Step>
+__attribute__((always_inline)) inline void walkUnitPairs(int units, int height, Step& step) {
+    int waiting = -1;  // a row whose last unit waits for the next row's
+    for (int row = 0; row < height; ++row) {
+        int unit = 0;
+        for (; unit + 2 <= units; unit += 2) step.sideBySide(row, unit);
+        if (unit == units) continue;
+        if (waiting < 0) {
+            waiting = row;
+            continue;
         }
-        if (waiting_ < 0) return false;
-        pair = {waiting_, units_ - 1, waiting_, units_ - 1, false};
-        waiting_ = -1;
-        return true;
+        step.apart(waiting, row, unit, true);
+        waiting = -1;
     }
-
-private:
-    int units_;
-    int height_;
-    int row_ = 0;
-    int unit_ = 0;
-    int waiting_ = -1;  // a row whose last unit waits for the next row's
-};
+    if (waiting >= 0) step.apart(waiting, waiting, units - 1, false);
+}
 
 // Exchanges a bit of the bit number with the register: low's bits at the positions of mask moved
 // up by shift take the place of high's bits at the positions of mask, and high's bits there move
@@ -482,40 +461,41 @@ __attribute__((target("avx2"))) inline void putUnits(__m256i q0, __m256i q1, __m
     putPairs<op, over>(_mm256_unpackhi_epi16(x1, y1), dst0 + 96, dst1 + 96, both, beneath);
 }
 
+// Where a put's units are: their plane bytes and their pixels; and the colour a put over a colour
+// puts them over.
+struct PutUnitPlaces {
+    const std::uint8_t* in;
+    std::uint8_t* pixels;
+    std::ptrdiff_t stride;
+    int strip;
+    __m256i beneath;
+
+    const std::uint8_t* from(int row, int unit) const { return in + row * 4 * strip + 16 * unit; }
+    std::uint8_t* to(int row, int unit) const { return pixels + row * stride + kAvx2Unit * unit; }
+};
+
+template <RasterOp op, bool over>
+struct PutStepAvx2 : PutUnitPlaces {
+    __attribute__((target("avx2"))) void sideBySide(int row, int unit) const {
+        __m256i q0, q1, q2, q3;
+        const std::uint8_t* b = from(row, unit);
+        loadUnits(b, b + 16, strip, q0, q1, q2, q3);
+        putUnits<op, over>(q0, q1, q2, q3, to(row, unit), to(row, unit + 1), true, beneath);
+    }
+    __attribute__((target("avx2"))) void apart(int row0, int row1, int unit, bool both) const {
+        __m256i q0, q1, q2, q3;
+        loadUnits(from(row0, unit), from(row1, unit), strip, q0, q1, q2, q3);
+        putUnits<op, over>(q0, q1, q2, q3, to(row0, unit), to(row1, unit), both, beneath);
+    }
+};
+
 template <RasterOp op, bool over>
 __attribute__((target("avx2"))) void unpackUnitsAvx2(const std::uint8_t* in, int width, int height,
                                                      std::uint8_t* pixels, std::ptrdiff_t stride,
                                                      std::uint8_t colour) {
-    const __m256i beneath = _mm256_set1_epi8(static_cast<char>(colour));
-    const int strip = (width + 7) / 8;
-    UnitPairs pairs(width / kAvx2Unit, height);
-    UnitPair p;
-    if (!pairs.next(p)) return;
-    // The first plane bytes of a pair's two units.
-    const auto planes0 = [&](const UnitPair& pair) {
-        return in + pair.row0 * 4 * strip + 16 * pair.unit0;
-    };
-    const auto planes1 = [&](const UnitPair& pair) {
-        return in + pair.row1 * 4 * strip + 16 * pair.unit1;
-    };
-    __m256i q0, q1, q2, q3;
-    loadUnits(planes0(p), planes1(p), strip, q0, q1, q2, q3);
-    for (;;) {
-        // The next pair's planes are read before this pair is put: its reads need not wait
-        // behind the writes.
-        UnitPair next = p;
-        const bool more = pairs.next(next);
-        __m256i n0, n1, n2, n3;
-        loadUnits(planes0(next), planes1(next), strip, n0, n1, n2, n3);
-        putUnits<op, over>(q0, q1, q2, q3, pixels + p.row0 * stride + kAvx2Unit * p.unit0,
-                           pixels + p.row1 * stride + kAvx2Unit * p.unit1, p.both, beneath);
-        if (!more) return;
-        p = next;
-        q0 = n0;
-        q1 = n1;
-        q2 = n2;
-        q3 = n3;
-    }
+    PutStepAvx2<op, over> step{
+        {in, pixels, stride, (width + 7) / 8, _mm256_set1_epi8(static_cast<char>(colour))}};
+    walkUnitPairs(width / kAvx2Unit, height, step);
 }
 
 // The AVX-512 forms take 128 pixels a step (sixteen bytes of each plane strip), the last step of
@@ -806,28 +786,6 @@ QD_TARGET_AVX2_GFNI inline void packUnitPairGfni(const std::uint8_t* src0, const
                            _mm256_shuffle_epi32(_mm256_blend_epi32(a31, a02, 0xAA), 0x39));
 }
 
-// Walks a block's units two at a time in the pairs UnitPairs makes (side by side along each row,
-// and where a row has an odd number the last of one row with the last of the next; the very last
-// may go alone), in loops of its own, through which a whole screen goes faster than through
-// UnitPairs::next. Step does a pair: sideBySide(row, unit) units unit and unit + 1 of a row,
-// apart(row0, row1, unit, both) the last units of two rows (both false: of row0 alone).
-template <class Step>
-QD_TARGET_AVX2_GFNI inline void walkUnitPairs(int units, int height, Step& step) {
-    int waiting = -1;  // a row whose last unit waits for the next row's
-    for (int row = 0; row < height; ++row) {
-        int unit = 0;
-        for (; unit + 2 <= units; unit += 2) step.sideBySide(row, unit);
-        if (unit == units) continue;
-        if (waiting < 0) {
-            waiting = row;
-            continue;
-        }
-        step.apart(waiting, row, unit, true);
-        waiting = -1;
-    }
-    if (waiting >= 0) step.apart(waiting, waiting, units - 1, false);
-}
-
 struct PackStepGfni {
     const std::uint8_t* pixels;
     std::ptrdiff_t stride;
@@ -842,16 +800,17 @@ struct PackStepGfni {
         packUnitPairGfni<true>(from(row, unit), from(row, unit + 1), to(row, unit),
                                to(row, unit + 1), strip, true);
     }
-    // (Kept inline in the walk: as a call it slows a whole screen down measurably.)
-    QD_TARGET_AVX2_GFNI __attribute__((always_inline)) void apart(int row0, int row1, int unit,
-                                                                  bool both) const {
+    QD_TARGET_AVX2_GFNI void apart(int row0, int row1, int unit, bool both) const {
         packUnitPairGfni<false>(from(row0, unit), from(row1, unit), to(row0, unit), to(row1, unit),
                                 strip, both);
     }
 };
 
-QD_TARGET_AVX2_GFNI void packUnitsGfni(const std::uint8_t* pixels, std::ptrdiff_t stride, int width,
-                                       int height, std::uint8_t* out) {
+// (Flattened, so that the step of two rows' last units is inlined through the walk too: as a call
+// it slows a whole screen down measurably.)
+QD_TARGET_AVX2_GFNI __attribute__((flatten)) void packUnitsGfni(const std::uint8_t* pixels,
+                                                                std::ptrdiff_t stride, int width,
+                                                                int height, std::uint8_t* out) {
     PackStepGfni step{pixels, stride, out, (width + 7) / 8};
     walkUnitPairs(width / kAvx2Unit, height, step);
 }
@@ -899,31 +858,17 @@ QD_TARGET_AVX2_GFNI inline void putUnitPairGfni(__m256i q0, __m256i q1, __m256i 
 }
 
 template <RasterOp op, bool over>
-struct PutStepGfni {
-    const std::uint8_t* in;
-    std::uint8_t* pixels;
-    std::ptrdiff_t stride;
-    int strip;
-    __m256i beneath;
-
-    const std::uint8_t* from(int row, int unit) const { return in + row * 4 * strip + 16 * unit; }
-    std::uint8_t* to(int row, int unit) const { return pixels + row * stride + kAvx2Unit * unit; }
+struct PutStepGfni : PutUnitPlaces {
     QD_TARGET_AVX2_GFNI void sideBySide(int row, int unit) const {
+        __m256i q0, q1, q2, q3;
         const std::uint8_t* b = from(row, unit);
-        putUnitPairGfni<op, over>(
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + strip)),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 2 * strip)),
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 3 * strip)), to(row, unit),
-            to(row, unit + 1), true, beneath);
+        loadUnits(b, b + 16, strip, q0, q1, q2, q3);
+        putUnitPairGfni<op, over>(q0, q1, q2, q3, to(row, unit), to(row, unit + 1), true, beneath);
     }
     QD_TARGET_AVX2_GFNI void apart(int row0, int row1, int unit, bool both) const {
-        const std::uint8_t* b0 = from(row0, unit);
-        const std::uint8_t* b1 = from(row1, unit);
-        putUnitPairGfni<op, over>(loadHalves(b0, b1), loadHalves(b0 + strip, b1 + strip),
-                                  loadHalves(b0 + 2 * strip, b1 + 2 * strip),
-                                  loadHalves(b0 + 3 * strip, b1 + 3 * strip), to(row0, unit),
-                                  to(row1, unit), both, beneath);
+        __m256i q0, q1, q2, q3;
+        loadUnits(from(row0, unit), from(row1, unit), strip, q0, q1, q2, q3);
+        putUnitPairGfni<op, over>(q0, q1, q2, q3, to(row0, unit), to(row1, unit), both, beneath);
     }
 };
 
@@ -931,8 +876,8 @@ template <RasterOp op, bool over>
 QD_TARGET_AVX2_GFNI void unpackUnitsGfni(const std::uint8_t* in, int width, int height,
                                          std::uint8_t* pixels, std::ptrdiff_t stride,
                                          std::uint8_t colour) {
-    PutStepGfni<op, over> step{in, pixels, stride, (width + 7) / 8,
-                               _mm256_set1_epi8(static_cast<char>(colour))};
+    PutStepGfni<op, over> step{
+        {in, pixels, stride, (width + 7) / 8, _mm256_set1_epi8(static_cast<char>(colour))}};
     walkUnitPairs(width / kAvx2Unit, height, step);
 }
 

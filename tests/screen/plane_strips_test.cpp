@@ -191,6 +191,29 @@ TEST(PlaneStripsTest, EveryFormAgreesOnWholeScreensAndTheScreensRightEdge) {
     }
 }
 
+TEST(PlaneStripsTest, EveryFormTakesBlocksOfOneOrTwoRows) {
+    // The wide forms take their steps two at a time, pairing a row's odd step with the next
+    // row's: here a row may have no next row to pair with.
+    const Bytes plane = randomPlane(8);
+    for (const Simd simd : availableSimds()) {
+        for (const int height : {1, 2}) {
+            for (const int width : {128, 200, 256, 384, 520, 640}) {
+                const int x = kWidth - width;
+                const int y = 7;
+                EXPECT_EQ(pack(plane, x, y, width, height, simd),
+                          modelPack(plane, x, y, width, height))
+                    << where(simd, x, width, RasterOp::Copy) << " height " << height;
+                const Bytes strips =
+                    randomStrips(width, height, static_cast<std::uint32_t>(width + height));
+                for (const RasterOp op : kOps)
+                    EXPECT_EQ(unpack(plane, strips, x, y, width, height, op, simd),
+                              modelUnpack(plane, strips, x, y, width, height, op))
+                        << where(simd, x, width, op) << " height " << height;
+            }
+        }
+    }
+}
+
 TEST(PlaneStripsTest, EveryFormPutsOverAColourAsOverAScreenFilledWithIt) {
     // Only the block's rectangle takes the colour; the pixels around it stay as they were.
     const Bytes plane = randomPlane(6);
