@@ -234,8 +234,10 @@ inline std::uint32_t load32(const std::uint8_t* in) {
     return v;
 }
 
+// Packs every row's groups of 32 from group first on.
 __attribute__((target("avx2"))) void packRowsAvx2(const std::uint8_t* pixels, std::ptrdiff_t stride,
-                                                  int width, int height, std::uint8_t* out) {
+                                                  int width, int height, int first,
+                                                  std::uint8_t* out) {
     const int strip = (width + 7) / 8;
     const int groups = width / kWideGroup;
     // Each run of eight pixels reversed, so that the mask of top bits has the leftmost pixel of
@@ -244,7 +246,7 @@ __attribute__((target("avx2"))) void packRowsAvx2(const std::uint8_t* pixels, st
                                              7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
     for (int row = 0; row < height; ++row) {
         const std::uint8_t* src = pixels + row * stride;
-        for (int g = 0; g < groups; ++g) {
+        for (int g = first; g < groups; ++g) {
             const __m256i p = _mm256_shuffle_epi8(
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + kWideGroup * g)),
                 reverse);
@@ -498,6 +500,144 @@ __attribute__((target("avx2"))) void unpackUnitsAvx2(const std::uint8_t* in, int
     walkUnitPairs(width / kAvx2Unit, height, step);
 }
 
+// The AVX2 capture takes the units two at a time too, one in each half of the registers, and
+// turns pixels into plane bytes with no mask of top bits: each quarter of a unit (32 pixels) is
+// merged two pixels to a byte and its bits exchanged within each 64-bit word, as the SSE2 forms
+// do, then a byte shuffle and blends put the four quarters' bytes together plane by plane, as the
+// capture with the bit-matrix instruction does. Names of bytes and bits as at packRowsSse2, for
+// each half.
+
+// Exchanges the bits of each 64-bit word that mask selects with those shift places above them.
+template <int shift>
+__attribute__((target("avx2"))) inline __m256i exchangeBits(__m256i x, __m256i mask) {
+    const __m256i t = _mm256_and_si256(_mm256_xor_si256(x, _mm256_srli_epi64(x, shift)), mask);
+    return _mm256_xor_si256(_mm256_xor_si256(x, t), _mm256_slli_epi64(t, shift));
+}
+
+// The shuffles of the four quarters of a pair of units whose dword d holds group d's bytes of
+// the four planes (plane k in byte k, or when down in byte 3 - k): dword r of quarter i takes
+// plane (i - r) % 4 of the quarter's four groups, in order.
+constexpr std::array<std::array<std::uint8_t, 32>, 4> quarterPackOrder(bool down) {
+    std::array<std::array<std::uint8_t, 32>, 4> order{};
+    for (int i = 0; i < 4; ++i)
+        for (int half = 0; half < 2; ++half)
+            for (int r = 0; r < 4; ++r)
+                for (int d = 0; d < 4; ++d) {
+                    const int k = (i - r) & 3;
+                    order[static_cast<std::size_t>(i)]
+                         [static_cast<std::size_t>(16 * half + 4 * r + d)] =
+                             static_cast<std::uint8_t>(4 * d + (down ? 3 - k : k));
+                }
+    return order;
+}
+
+// The merged quarters hold bytes p4 p3 ~k1 ~k0.
+constexpr std::array<std::array<std::uint8_t, 32>, 4> kAvx2PackOrder = quarterPackOrder(true);
+
+// Quarter i of the units at src0 and src1 (the first unit's in the low half): dword r of each
+// half holds plane (i - r) % 4 of its four groups.
+__attribute__((target("avx2"))) inline __m256i packQuarterAvx2(const std::uint8_t* src0,
+                                                               const std::uint8_t* src1, int i) {
+    // The bits of each word that trade places with those 18 (p1 with k1) and 9 (p0 with k0)
+    // places above them.
+    const __m256i withK1 = _mm256_set1_epi64x(0x0000333300003333LL);
+    const __m256i withK0 = _mm256_set1_epi64x(0x0055005500550055LL);
+    // Registers a (p4 = 0) and b (p4 = 1) hold bytes p3 p2 p1 p0. Their dwords of p2 = 0 put in
+    // the top half of the bytes of those of p2 = 1: bytes p4 p3 p1 p0, bits ~p2 k1 k0. Then p1
+    // with k1 and p0 with k0, both counting down: bytes p4 p3 ~k1 ~k0, bits ~p2 ~p1 ~p0.
+    const __m256i a = loadHalves(src0 + 32 * i, src1 + 32 * i);
+    const __m256i b = loadHalves(src0 + 32 * i + 16, src1 + 32 * i + 16);
+    const __m256 af = _mm256_castsi256_ps(a);
+    const __m256 bf = _mm256_castsi256_ps(b);
+    const __m256i x =
+        _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(af, bf, 0x88)), 4),
+                        _mm256_castps_si256(_mm256_shuffle_ps(af, bf, 0xDD)));
+    return _mm256_shuffle_epi8(exchangeBits<9>(exchangeBits<18>(x, withK1), withK0),
+                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                                   kAvx2PackOrder[static_cast<std::size_t>(i)].data())));
+}
+
+// Plane k's bytes of a pair of units: the low half at out0, the high half at out1 when both
+// (side by side: at out0 + 16).
+template <bool sideBySide>
+__attribute__((target("avx2"))) inline void storePlane(std::uint8_t* out0, std::uint8_t* out1,
+                                                       bool both, __m256i plane) {
+    if constexpr (sideBySide) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out0), plane);
+    } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out0), _mm256_castsi256_si128(plane));
+        if (both)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1), _mm256_extracti128_si256(plane, 1));
+    }
+}
+
+// Stores the four planes of a pair of units from their quarters, dword r of quarter i holding
+// plane (i - r) % 4: blends bring each plane's dwords together, a dword shuffle puts them in
+// order.
+template <bool sideBySide>
+__attribute__((target("avx2"))) inline void storeQuarters(__m256i a0, __m256i a1, __m256i a2,
+                                                          __m256i a3, std::uint8_t* out0,
+                                                          std::uint8_t* out1, int strip,
+                                                          bool both) {
+    // Dwords 0 and 1 of one quarter, 2 and 3 of another.
+    const __m256i a02 = _mm256_blend_epi32(a0, a2, 0xCC);
+    const __m256i a13 = _mm256_blend_epi32(a1, a3, 0xCC);
+    const __m256i a20 = _mm256_blend_epi32(a2, a0, 0xCC);
+    const __m256i a31 = _mm256_blend_epi32(a3, a1, 0xCC);
+    // Plane k has in dword r the groups of quarter (r + k) % 4, turned into order.
+    storePlane<sideBySide>(out0, out1, both, _mm256_blend_epi32(a02, a13, 0xAA));
+    storePlane<sideBySide>(out0 + strip, out1 + strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a13, a20, 0xAA), 0x93));
+    storePlane<sideBySide>(out0 + 2 * strip, out1 + 2 * strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a20, a31, 0xAA), 0x4E));
+    storePlane<sideBySide>(out0 + 3 * strip, out1 + 3 * strip, both,
+                           _mm256_shuffle_epi32(_mm256_blend_epi32(a31, a02, 0xAA), 0x39));
+}
+
+// Where a capture's units are: their pixels and their plane bytes.
+struct PackUnitPlaces {
+    const std::uint8_t* pixels;
+    std::ptrdiff_t stride;
+    std::uint8_t* out;
+    int strip;
+
+    const std::uint8_t* from(int row, int unit) const {
+        return pixels + row * stride + kAvx2Unit * unit;
+    }
+    std::uint8_t* to(int row, int unit) const { return out + row * 4 * strip + 16 * unit; }
+};
+
+// Captures the unit at src0 into the plane bytes at out0 and, when both, the unit at src1 into
+// those at out1 (the strips strip bytes apart).
+template <bool sideBySide>
+__attribute__((target("avx2"))) inline void packUnitPairAvx2(const std::uint8_t* src0,
+                                                             const std::uint8_t* src1,
+                                                             std::uint8_t* out0, std::uint8_t* out1,
+                                                             int strip, bool both) {
+    storeQuarters<sideBySide>(packQuarterAvx2(src0, src1, 0), packQuarterAvx2(src0, src1, 1),
+                              packQuarterAvx2(src0, src1, 2), packQuarterAvx2(src0, src1, 3), out0,
+                              out1, strip, both);
+}
+
+struct PackStepAvx2 : PackUnitPlaces {
+    __attribute__((target("avx2"))) void sideBySide(int row, int unit) const {
+        packUnitPairAvx2<true>(from(row, unit), from(row, unit + 1), to(row, unit),
+                               to(row, unit + 1), strip, true);
+    }
+    __attribute__((target("avx2"))) void apart(int row0, int row1, int unit, bool both) const {
+        packUnitPairAvx2<false>(from(row0, unit), from(row1, unit), to(row0, unit), to(row1, unit),
+                                strip, both);
+    }
+};
+
+// (Flattened, as packUnitsGfni is, so that the step of two rows' last units is inlined too.)
+__attribute__((target("avx2"), flatten)) void packUnitsAvx2(const std::uint8_t* pixels,
+                                                            std::ptrdiff_t stride, int width,
+                                                            int height, std::uint8_t* out) {
+    PackStepAvx2 step{{pixels, stride, out, (width + 7) / 8}};
+    walkUnitPairs(width / kAvx2Unit, height, step);
+}
+
 // The AVX-512 forms take 128 pixels a step (sixteen bytes of each plane strip), the last step of
 // a row as many as are left: its loads and stores are masked to the block's own bytes, so they
 // neither read nor write past them. The bit-matrix instruction turns the eight bytes of one word
@@ -697,18 +837,8 @@ QD_TARGET_AVX512 void unpackRowsAvx512(const std::uint8_t* in, int width, int he
 // puts them in order. The put takes the same steps the other way round, its transpose giving the
 // pixels of both units two to a byte, the first unit's in the low half.
 
-// The shuffle of quarter i: dword r takes plane (i - r) % 4 of the quarter's four groups, in order.
-constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniPackOrder = [] {
-    std::array<std::array<std::uint8_t, 32>, 4> order{};
-    for (int i = 0; i < 4; ++i)
-        for (int half = 0; half < 2; ++half)
-            for (int r = 0; r < 4; ++r)
-                for (int d = 0; d < 4; ++d)
-                    order[static_cast<std::size_t>(i)]
-                         [static_cast<std::size_t>(16 * half + 4 * r + d)] =
-                             static_cast<std::uint8_t>(4 * d + ((i - r) & 3));
-    return order;
-}();
+// The transposes give each group's planes in dword order, plane k in byte k.
+constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniPackOrder = quarterPackOrder(false);
 
 // The same the other way round, each dword's bytes reversed (the transpose that turns plane
 // bytes into pixels reads its matrix from the top byte down).
@@ -747,20 +877,6 @@ QD_TARGET_AVX2_GFNI inline __m256i packQuarter(const std::uint8_t* src0, const s
                                loadOrder(kGfniPackOrder[static_cast<std::size_t>(i)]));
 }
 
-// Plane k's bytes of a pair of units: the low half at out0, the high half at out1 when both
-// (side by side: at out0 + 16).
-template <bool sideBySide>
-QD_TARGET_AVX2_GFNI inline void storePlane(std::uint8_t* out0, std::uint8_t* out1, bool both,
-                                           __m256i plane) {
-    if constexpr (sideBySide) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out0), plane);
-    } else {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out0), _mm256_castsi256_si128(plane));
-        if (both)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out1), _mm256_extracti128_si256(plane, 1));
-    }
-}
-
 // Captures the unit at src0 into the plane bytes at out0 and, when both, the unit at src1 into
 // those at out1 (the strips strip bytes apart).
 template <bool sideBySide>
@@ -771,31 +887,10 @@ QD_TARGET_AVX2_GFNI inline void packUnitPairGfni(const std::uint8_t* src0, const
     const __m256i a1 = packQuarter(src0, src1, 1);
     const __m256i a2 = packQuarter(src0, src1, 2);
     const __m256i a3 = packQuarter(src0, src1, 3);
-    // Dwords 0 and 1 of one quarter, 2 and 3 of another.
-    const __m256i a02 = _mm256_blend_epi32(a0, a2, 0xCC);
-    const __m256i a13 = _mm256_blend_epi32(a1, a3, 0xCC);
-    const __m256i a20 = _mm256_blend_epi32(a2, a0, 0xCC);
-    const __m256i a31 = _mm256_blend_epi32(a3, a1, 0xCC);
-    // Plane k has in dword r the groups of quarter (r + k) % 4, turned into order.
-    storePlane<sideBySide>(out0, out1, both, _mm256_blend_epi32(a02, a13, 0xAA));
-    storePlane<sideBySide>(out0 + strip, out1 + strip, both,
-                           _mm256_shuffle_epi32(_mm256_blend_epi32(a13, a20, 0xAA), 0x93));
-    storePlane<sideBySide>(out0 + 2 * strip, out1 + 2 * strip, both,
-                           _mm256_shuffle_epi32(_mm256_blend_epi32(a20, a31, 0xAA), 0x4E));
-    storePlane<sideBySide>(out0 + 3 * strip, out1 + 3 * strip, both,
-                           _mm256_shuffle_epi32(_mm256_blend_epi32(a31, a02, 0xAA), 0x39));
+    storeQuarters<sideBySide>(a0, a1, a2, a3, out0, out1, strip, both);
 }
 
-struct PackStepGfni {
-    const std::uint8_t* pixels;
-    std::ptrdiff_t stride;
-    std::uint8_t* out;
-    int strip;
-
-    const std::uint8_t* from(int row, int unit) const {
-        return pixels + row * stride + kAvx2Unit * unit;
-    }
-    std::uint8_t* to(int row, int unit) const { return out + row * 4 * strip + 16 * unit; }
+struct PackStepGfni : PackUnitPlaces {
     QD_TARGET_AVX2_GFNI void sideBySide(int row, int unit) const {
         packUnitPairGfni<true>(from(row, unit), from(row, unit + 1), to(row, unit),
                                to(row, unit + 1), strip, true);
@@ -811,7 +906,7 @@ struct PackStepGfni {
 QD_TARGET_AVX2_GFNI __attribute__((flatten)) void packUnitsGfni(const std::uint8_t* pixels,
                                                                 std::ptrdiff_t stride, int width,
                                                                 int height, std::uint8_t* out) {
-    PackStepGfni step{pixels, stride, out, (width + 7) / 8};
+    PackStepGfni step{{pixels, stride, out, (width + 7) / 8}};
     walkUnitPairs(width / kAvx2Unit, height, step);
 }
 
@@ -966,7 +1061,8 @@ void packPlaneStrips(const std::uint8_t* pixels, std::ptrdiff_t stride, int widt
         return;
     }
     if (simd == Simd::Avx2 && width >= kWideGroup && simdAvailable(Simd::Avx2)) {
-        packRowsAvx2(pixels, stride, width, height, out);
+        if (width >= kAvx2Unit) packUnitsAvx2(pixels, stride, width, height, out);
+        packRowsAvx2(pixels, stride, width, height, width / kAvx2Unit * 4, out);
         packRowsFrom(pixels, stride, width, height, 4 * (width / kWideGroup), out);
         return;
     }
