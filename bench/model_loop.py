@@ -2,10 +2,11 @@
 """Estimates a kernel's inner loop on models of processors that are not at hand.
 
 Compiles one source file of the program to assembly as the build does, takes the innermost loop
-with the most vector instructions out of each function whose name matches, and runs llvm-mca on
-it for each processor model, printing the cycles an iteration takes. The figures are a model's:
-every load comes from the fastest cache and nothing else runs, so they show which execution ports
-bound a loop on each processor (what differs between them), not how fast the memory is.
+with the most vector instructions (and no call) out of each function whose name matches, and runs
+llvm-mca on it for each processor model, printing the cycles an iteration takes. The figures are a
+model's: every load comes from the fastest cache and nothing else runs, so they show which
+execution ports bound a loop on each processor (what differs between them), not how fast the
+memory is.
 
     bench/model_loop.py screen/plane_strips.cpp packUnitsAvx2
     bench/model_loop.py platform/window_pixels.cpp coloursToArgbAvx2 --cpus haswell,znver2
@@ -13,6 +14,7 @@ bound a loop on each processor (what differs between them), not how fast the mem
 import argparse
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -67,9 +69,14 @@ def main():
     parser.add_argument('function', help='the function, as named in the source')
     parser.add_argument('--cpus', default=CPUS, help=f'llvm-mca models (default {CPUS})')
     args = parser.parse_args()
-    assembly = subprocess.run(
+    if not shutil.which('llvm-mca'):
+        sys.exit('llvm-mca is not installed (Debian: apt-get install llvm)')
+    compiled = subprocess.run(
         ['c++', '-O2', '-DNDEBUG', '-std=c++20', f'-I{ROOT}', '-S', '-o', '-',
-         str(ROOT / args.source)], capture_output=True, text=True, check=True).stdout
+         str(ROOT / args.source)], capture_output=True, text=True)
+    if compiled.returncode != 0:
+        sys.exit(f'{args.source} does not compile:\n{compiled.stderr}')
+    assembly = compiled.stdout
     bodies = functions(assembly)
     names = subprocess.run(['c++filt'], input='\n'.join(bodies), capture_output=True, text=True,
                            check=True).stdout.splitlines()
@@ -80,7 +87,7 @@ def main():
         if not wanted.search(name) or not loops:
             continue
         vector, code = loops[0]
-        stores = sum(bool(re.search(r'mov\w*\s+%[xyz]mm\d+, [^%]', b)) for b in code)
+        stores = sum(bool(re.search(r'%[xyz]mm\d+, -?\w*\(', b)) for b in code)
         print(f'{name}\n  {len(code)} instructions, {vector} on vector registers, '
               f'{stores} vector stores an iteration')
         for cpu in args.cpus.split(','):
