@@ -534,6 +534,12 @@ constexpr std::array<std::array<std::uint8_t, 32>, 4> quarterPackOrder(bool down
 // The merged quarters hold bytes p4 p3 ~k1 ~k0.
 constexpr std::array<std::array<std::uint8_t, 32>, 4> kAvx2PackOrder = quarterPackOrder(true);
 
+// A shuffle order in a register.
+__attribute__((target("avx2"))) inline __m256i loadOrder(
+    const std::array<std::uint8_t, 32>& order) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order.data()));
+}
+
 // Quarter i of the units at src0 and src1 (the first unit's in the low half): dword r of each
 // half holds plane (i - r) % 4 of its four groups.
 __attribute__((target("avx2"))) inline __m256i packQuarterAvx2(const std::uint8_t* src0,
@@ -553,8 +559,7 @@ __attribute__((target("avx2"))) inline __m256i packQuarterAvx2(const std::uint8_
         _mm256_or_si256(_mm256_slli_epi32(_mm256_castps_si256(_mm256_shuffle_ps(af, bf, 0x88)), 4),
                         _mm256_castps_si256(_mm256_shuffle_ps(af, bf, 0xDD)));
     return _mm256_shuffle_epi8(exchangeBits<9>(exchangeBits<18>(x, withK1), withK0),
-                               _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                   kAvx2PackOrder[static_cast<std::size_t>(i)].data())));
+                               loadOrder(kAvx2PackOrder[static_cast<std::size_t>(i)]));
 }
 
 // Plane k's bytes of a pair of units: the low half at out0, the high half at out1 when both
@@ -853,10 +858,6 @@ constexpr std::array<std::array<std::uint8_t, 32>, 4> kGfniUnpackOrder = [] {
                              static_cast<std::uint8_t>(4 * ((i - k) & 3) + d);
     return order;
 }();
-
-QD_TARGET_AVX2_GFNI inline __m256i loadOrder(const std::array<std::uint8_t, 32>& order) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order.data()));
-}
 
 // Quarter i of the units at src0 and src1: dword r of each half holds plane (i - r) % 4 of its
 // four groups.
